@@ -1,0 +1,54 @@
+// enumerator.hpp - Enumerator<Item>: the contract of a sequence visited one
+// element at a time.
+//
+// Every procedure of the framework (see procedure.hpp) walks exactly one
+// enumerator and knows it only through the four operations below. To make a
+// new kind of sequence walkable, derive from Enumerator and define all four:
+//
+//   class Countdown : public Enumerator<int> {
+//   public:
+//       explicit Countdown(int from) : _from(from) {}
+//       void first() override { _ind = _from; }
+//       void next() override { --_ind; }
+//       bool end() const override { return _ind < 0; }
+//       int current() const override { return _ind; }
+//   private:
+//       int _from;
+//       int _ind = 0;
+//   };
+//
+// Calling order. A procedure with the default hooks calls first() once, then
+// repeatedly end() and, while end() is false, current() any number of times
+// followed by next(). After end() has returned true it calls neither current()
+// nor next() until a new first(). end() and current() don't change the
+// enumerator; first() may be called again at any time and restarts the walk.
+//
+// Ownership. Procedures hold an enumerator by plain pointer and never delete
+// it: whoever sets up the computation creates the enumerator, and it must
+// outlive every run that uses it.
+//
+// Cost. Each operation is one virtual call; where the compiler sees the
+// dynamic type (a local object, a final class) it can call or inline it
+// directly. The class holds no data beyond the dispatch pointer.
+#ifndef FAKTORIALIS_ENUMERATOR_HPP
+#define FAKTORIALIS_ENUMERATOR_HPP
+
+/// A sequence of Item values visited one at a time. Not thread-safe: one
+/// computation on one thread uses it.
+template <typename Item>
+class Enumerator {
+public:
+    /// Positions the cursor on the first element, or past the end when the
+    /// sequence is empty. Restarts the walk when called again.
+    virtual void first() = 0;
+    /// Moves the cursor to the following element. Precondition: !end().
+    virtual void next() = 0;
+    /// True once the cursor has passed the last element.
+    virtual bool end() const = 0;
+    /// The element under the cursor, by value. Precondition: !end().
+    virtual Item current() const = 0;
+
+    virtual ~Enumerator() {}
+};
+
+#endif

@@ -1,0 +1,80 @@
+// summation.hpp - Summation: the pattern that folds the values computed from
+// the items of an enumeration into one result.
+//
+// After run(), result() holds the left fold
+//
+//   add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
+//
+// over the items x1..xk, in enumeration order, that satisfy cond(), taken up
+// to (not including) the first item that whileCond() rejects, or to the end.
+// A concrete summation defines func(), neutral() and add(); it may override
+// cond() (a filter, by default every item counts) and the skeleton's
+// whileCond(), first() and loopCond(). The sum of the squares of the odd
+// numbers of an interval:
+//
+//   class OddSquares : public Summation<int, long long> {
+//   protected:
+//       long long func(const int& e) const override { return 1LL * e * e; }
+//       long long neutral() const override { return 0; }
+//       long long add(const long long& a, const long long& b) const override
+//       { return a + b; }
+//       bool cond(const int& e) const override { return e % 2 != 0; }
+//   };
+//
+//   IntervalEnumerator enor(1, 5);
+//   OddSquares pr;
+//   pr.addEnumerator(&enor);
+//   pr.run();                         // pr.result() == 1 + 9 + 25
+//
+// Overflow and every other property of the values are add()'s concern: the
+// pattern stores exactly what add() returns.
+//
+// Cost: per item the skeleton's calls plus cond(), func() and add(); one
+// Value is held, nothing is allocated.
+#ifndef FAKTORIALIS_SUMMATION_HPP
+#define FAKTORIALIS_SUMMATION_HPP
+
+#include "procedure.hpp"
+
+/// Folds func(item) over the items with add(), starting from neutral().
+template <typename Item, typename Value = Item>
+class Summation : public Procedure<Item, Value, Greater<Value>, false> {
+public:
+    /// The result is value-initialised until the first run().
+    Summation() : _result() {}
+    /// The result is `value` until the first run(); every run() still
+    /// starts from neutral().
+    explicit Summation(const Value& value) : _result(value) {}
+
+    /// The value of the last run(), or the constructor's until then.
+    const Value& result() const { return _result; }
+
+protected:
+    /// Starts the fold: the result becomes neutral().
+    void init() override { _result = neutral(); }
+
+    /// Folds one item: if cond(e), the result becomes add(result, func(e)).
+    /// add() receives the stored result itself, not a copy.
+    void body(const Item& e) override
+    {
+        if (!cond(e)) {
+            return;
+        }
+        const Value value = func(e);
+        _result = add(_result, value);
+    }
+
+    /// The value an item contributes.
+    virtual Value func(const Item& e) const = 0;
+    /// The starting value of the fold; should be add()'s identity.
+    virtual Value neutral() const = 0;
+    /// Combines the fold so far with one more value.
+    virtual Value add(const Value& a, const Value& b) const = 0;
+    /// Whether an item takes part in the fold; by default every item does.
+    virtual bool cond(const Item& /*e*/) const { return true; }
+
+private:
+    Value _result;
+};
+
+#endif

@@ -1,0 +1,391 @@
+// The framework on its own: IntervalEnumerator as a table of intervals, and
+// the calling order and results of Procedure and Summation, recorded by a
+// summation and an enumerator that log every call they receive.
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "intervalenumerator.hpp"
+#include "summation.hpp"
+
+namespace {
+
+using IntProcedure = Procedure<int, int, Greater<int>, false>;
+
+static_assert(std::is_abstract_v<Enumerator<int>>);
+static_assert(std::is_abstract_v<Summation<int>>);
+static_assert(std::is_same_v<Summation<int>, Summation<int, int>>, "Value defaults to Item");
+static_assert(std::is_base_of_v<IntProcedure, Summation<int, int>>);
+static_assert(std::is_base_of_v<Procedure<int, long long, Greater<long long>, false>,
+                                Summation<int, long long>>);
+static_assert(std::has_virtual_destructor_v<IntervalEnumerator>);
+static_assert(std::has_virtual_destructor_v<Summation<int>>);
+static_assert(!std::is_enum_v<IntProcedure> && std::is_enum_v<IntProcedure::Exceptions>);
+static_assert(std::is_convertible_v<IntProcedure::Exceptions, int>, "an unscoped enumeration");
+static_assert(sizeof(IntProcedure::Exceptions) == 4);
+static_assert(IntProcedure::MISSING_ENUMERATOR == 0);
+
+// Walks `enor` from first() to end(), asking current() twice per element, and
+// gives up after `limit` elements so that a broken end() can't hang the test.
+std::vector<int> walk(Enumerator<int>& enor, std::size_t limit)
+{
+    std::vector<int> items;
+    for (enor.first(); !enor.end() && items.size() <= limit; enor.next()) {
+        const int item = enor.current();
+        EXPECT_EQ(item, enor.current()) << "current() changed without next()";
+        EXPECT_FALSE(enor.end()) << "end() changed without next()";
+        items.push_back(item);
+    }
+    return items;
+}
+
+struct Interval {
+    const char* name;
+    int m, n;
+    std::vector<int> items;
+};
+
+void PrintTo(const Interval& c, std::ostream* os) { *os << c.name; }
+
+class IntervalEnumeratorTest : public testing::TestWithParam<Interval> {};
+
+TEST_P(IntervalEnumeratorTest, YieldsTheIntervalInAscendingOrder)
+{
+    const Interval& c = GetParam();
+    IntervalEnumerator enor(c.m, c.n);
+    EXPECT_EQ(walk(enor, c.items.size()), c.items);
+    EXPECT_TRUE(enor.end());
+}
+
+TEST_P(IntervalEnumeratorTest, FirstRestartsAfterTheEnd)
+{
+    const Interval& c = GetParam();
+    IntervalEnumerator enor(c.m, c.n);
+    walk(enor, c.items.size());
+    EXPECT_EQ(walk(enor, c.items.size()), c.items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, IntervalEnumeratorTest,
+    testing::Values(
+        Interval{"TwoToFive", 2, 5, {2, 3, 4, 5}},
+        Interval{"Single", 2, 2, {2}},
+        Interval{"UpperBoundOneBelow", 2, 1, {}},
+        Interval{"UpperBoundZero", 2, 0, {}},
+        Interval{"UpperBoundNegative", 2, -7, {}},
+        Interval{"NegativeBounds", -3, -1, {-3, -2, -1}},
+        Interval{"AcrossZero", -1, 1, {-1, 0, 1}},
+        Interval{"UpToIntMax", INT_MAX - 2, INT_MAX, {INT_MAX - 2, INT_MAX - 1, INT_MAX}},
+        Interval{"IntMaxOnly", INT_MAX, INT_MAX, {INT_MAX}},
+        Interval{"FromIntMin", INT_MIN, INT_MIN + 2, {INT_MIN, INT_MIN + 1, INT_MIN + 2}},
+        Interval{"IntMinOnly", INT_MIN, INT_MIN, {INT_MIN}},
+        Interval{"IntMaxToIntMin", INT_MAX, INT_MIN, {}}),
+    [](const testing::TestParamInfo<Interval>& info) { return info.param.name; });
+
+TEST(IntervalEnumerator, FirstRestartsInTheMiddleOfAWalk)
+{
+    IntervalEnumerator enor(2, 5);
+    enor.first();
+    enor.next();
+    enor.next();
+    EXPECT_EQ(enor.current(), 4);
+    EXPECT_EQ(walk(enor, 4), (std::vector<int>{2, 3, 4, 5}));
+}
+
+// ---------------------------------------------------------------------------
+// Recording fixtures
+
+using Log = std::vector<std::string>;
+
+// Passes every call on to an IntervalEnumerator and logs it.
+class RecordingEnumerator : public Enumerator<int> {
+public:
+    RecordingEnumerator(Log& log, int m, int n) : _log(log), _inner(m, n) {}
+    void first() override
+    {
+        _log.push_back("first");
+        _inner.first();
+    }
+    void next() override
+    {
+        _log.push_back("next");
+        _inner.next();
+    }
+    bool end() const override
+    {
+        const bool ended = _inner.end();
+        _log.push_back(ended ? "end:true" : "end:false");
+        return ended;
+    }
+    int current() const override
+    {
+        const int item = _inner.current();
+        _log.push_back("current:" + std::to_string(item));
+        return item;
+    }
+
+private:
+    Log& _log;
+    IntervalEnumerator _inner;
+};
+
+// A product summation that logs each hook, then does what the framework's
+// own hook (or, for the pure ones, a product) does.
+class RecordingProduct : public Summation<int> {
+public:
+    explicit RecordingProduct(Log& log) : _log(log) {}
+    RecordingProduct(Log& log, int initial) : Summation<int>(initial), _log(log) {}
+
+    int rejectWhile = INT_MAX;  // whileCond rejects this item
+    int skipModulo = 0;         // cond rejects items divisible by this, if not 0
+    int throwAt = INT_MAX;      // func throws at this item
+    bool addSawResult = true;   // add's first argument was always _result itself
+
+protected:
+    void init() override
+    {
+        _log.push_back("init");
+        Summation<int>::init();
+    }
+    void first() override
+    {
+        _log.push_back("first()");
+        Summation<int>::first();
+    }
+    bool loopCond() const override
+    {
+        _log.push_back("loopCond");
+        return Summation<int>::loopCond();
+    }
+    bool whileCond(const int& e) const override
+    {
+        _log.push_back("whileCond:" + std::to_string(e));
+        return e != rejectWhile;
+    }
+    void body(const int& e) override
+    {
+        _log.push_back("body:" + std::to_string(e));
+        Summation<int>::body(e);
+    }
+    bool cond(const int& e) const override
+    {
+        _log.push_back("cond:" + std::to_string(e));
+        return skipModulo == 0 || e % skipModulo != 0;
+    }
+    int func(const int& e) const override
+    {
+        _log.push_back("func:" + std::to_string(e));
+        if (e == throwAt) {
+            throw std::string("func failed");
+        }
+        return e;
+    }
+    int neutral() const override
+    {
+        _log.push_back("neutral");
+        return 1;
+    }
+    int add(const int& a, const int& b) const override
+    {
+        _log.push_back("add:" + std::to_string(a) + "*" + std::to_string(b));
+        if (&a != &result()) {
+            const_cast<RecordingProduct*>(this)->addSawResult = false;
+        }
+        return a * b;
+    }
+
+private:
+    Log& _log;
+};
+
+class SummationTest : public testing::Test {
+protected:
+    Log log;
+    RecordingProduct pr{log};
+};
+
+TEST_F(SummationTest, CallsEveryHookInTheDocumentedOrder)
+{
+    RecordingEnumerator enor(log, 2, 3);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 6);
+    EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first",
+                        "loopCond", "end:false", "current:2", "whileCond:2",
+                        "current:2", "body:2", "cond:2", "func:2", "add:1*2", "next",
+                        "loopCond", "end:false", "current:3", "whileCond:3",
+                        "current:3", "body:3", "cond:3", "func:3", "add:2*3", "next",
+                        "loopCond", "end:true"}));
+    EXPECT_TRUE(pr.addSawResult) << "add() must receive _result itself, not a copy";
+}
+
+TEST_F(SummationTest, EmptyEnumerationGivesTheNeutralElement)
+{
+    RecordingEnumerator enor(log, 2, 1);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 1);
+    EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first", "loopCond", "end:true"}));
+}
+
+TEST_F(SummationTest, RunWithoutEnumeratorThrowsBeforeAnyHook)
+{
+    RecordingProduct fresh(log, 42);
+    EXPECT_EQ(fresh.result(), 42);
+    try {
+        fresh.run();
+        FAIL() << "run() returned";
+    } catch (IntProcedure::Exceptions e) {
+        EXPECT_EQ(e, IntProcedure::MISSING_ENUMERATOR);
+    }
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(fresh.result(), 42);
+}
+
+TEST_F(SummationTest, NullEnumeratorReplacesAnEarlierOne)
+{
+    IntervalEnumerator enor(2, 5);
+    pr.addEnumerator(&enor);
+    pr.addEnumerator(nullptr);
+    EXPECT_THROW(pr.run(), IntProcedure::Exceptions);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SummationTest, WhileCondRejectingTheFirstItemSkipsEveryBody)
+{
+    RecordingEnumerator enor(log, 2, 5);
+    pr.rejectWhile = 2;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 1);
+    EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first", "loopCond", "end:false",
+                        "current:2", "whileCond:2"}));
+}
+
+TEST_F(SummationTest, WhileCondStopsTheWalkAtTheRejectedItem)
+{
+    IntervalEnumerator enor(2, 10);
+    pr.rejectWhile = 5;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 2 * 3 * 4);
+}
+
+TEST_F(SummationTest, CondSkipsItemsWithoutCallingFunc)
+{
+    IntervalEnumerator enor(2, 7);
+    pr.skipModulo = 2;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 3 * 5 * 7);
+    for (const char* skipped : {"func:2", "func:4", "func:6"}) {
+        EXPECT_EQ(std::count(log.begin(), log.end(), skipped), 0) << skipped;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "cond:6"), 1);
+}
+
+TEST_F(SummationTest, SecondRunGivesTheSameResult)
+{
+    IntervalEnumerator enor(2, 6);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 720);
+    pr.run();
+    EXPECT_EQ(pr.result(), 720);
+}
+
+TEST_F(SummationTest, SecondAddEnumeratorIsTheOneWalked)
+{
+    IntervalEnumerator first(2, 6);
+    IntervalEnumerator second(3, 4);
+    pr.addEnumerator(&first);
+    pr.addEnumerator(&second);
+    pr.run();
+    EXPECT_EQ(pr.result(), 12);
+}
+
+TEST_F(SummationTest, ExceptionFromAHookPassesOutAndKeepsTheResult)
+{
+    IntervalEnumerator enor(2, 6);
+    pr.throwAt = 4;
+    pr.addEnumerator(&enor);
+    try {
+        pr.run();
+        FAIL() << "run() returned";
+    } catch (const std::string& e) {
+        EXPECT_EQ(e, "func failed");
+    }
+    EXPECT_EQ(pr.result(), 2 * 3);
+}
+
+TEST_F(SummationTest, ConstructorValueHoldsUntilTheFirstRun)
+{
+    RecordingProduct seeded(log, 42);
+    IntervalEnumerator enor(2, 4);
+    seeded.addEnumerator(&enor);
+    EXPECT_EQ(seeded.result(), 42);
+    seeded.run();
+    EXPECT_EQ(seeded.result(), 24);
+}
+
+// ---------------------------------------------------------------------------
+// Other item and value types
+
+class WordEnumerator : public Enumerator<std::string> {
+public:
+    explicit WordEnumerator(std::vector<std::string> words) : _words(std::move(words)) {}
+    void first() override { _ind = 0; }
+    void next() override { ++_ind; }
+    bool end() const override { return _ind >= _words.size(); }
+    std::string current() const override { return _words[_ind]; }
+
+private:
+    std::vector<std::string> _words;
+    std::size_t _ind = 0;
+};
+
+// Joins the non-empty words with blanks; Value defaults to std::string.
+class Sentence : public Summation<std::string> {
+protected:
+    std::string func(const std::string& e) const override { return e; }
+    std::string neutral() const override { return ""; }
+    std::string add(const std::string& a, const std::string& b) const override
+    {
+        return a.empty() ? b : a + " " + b;
+    }
+    bool cond(const std::string& e) const override { return !e.empty(); }
+};
+
+TEST(SummationTypes, FoldsStringsInEnumerationOrder)
+{
+    WordEnumerator enor({"", "termeszetes", "", "szam"});
+    Sentence pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), "termeszetes szam");
+}
+
+// Sum of the squares of the odd items, in a wider value type than the items.
+class OddSquares : public Summation<int, long long> {
+protected:
+    long long func(const int& e) const override { return 1LL * e * e; }
+    long long neutral() const override { return 0; }
+    long long add(const long long& a, const long long& b) const override { return a + b; }
+    bool cond(const int& e) const override { return e % 2 != 0; }
+};
+
+TEST(SummationTypes, WiderValueTypeThanItems)
+{
+    IntervalEnumerator enor(INT_MAX - 2, INT_MAX);
+    OddSquares pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    const long long a = INT_MAX - 2, b = INT_MAX;
+    EXPECT_EQ(pr.result(), a * a + b * b);
+}
+
+} // namespace

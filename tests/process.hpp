@@ -1,0 +1,178 @@
+// A child process of the program under test, talking to it through pipes.
+// Test-only helper: POSIX fork/exec, poll, and nothing else.
+#ifndef FAKTORIALIS_TESTS_PROCESS_HPP
+#define FAKTORIALIS_TESTS_PROCESS_HPP
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testing_process {
+
+/// Where the child's standard output goes.
+enum class Output { Pipe, DevFull, Closed };
+/// Where the child's standard input comes from.
+enum class Input { Pipe, Closed };
+
+/// What a finished child left behind.
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or 128 + signal number
+};
+
+/// The program under test: $FAKTORIALIS_PROGRAM if set, else `fallback`.
+inline std::string programPath(const char* fallback)
+{
+    const char* env = std::getenv("FAKTORIALIS_PROGRAM");
+    return env != nullptr && *env != '\0' ? env : fallback;
+}
+
+class Child {
+public:
+    Child(const std::string& path, Output output = Output::Pipe, Input input = Input::Pipe)
+    {
+        // Writes to a child that has exited must fail with EPIPE, not kill us.
+        std::signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2], err[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe2 failed");
+        }
+        _pid = fork();
+        if (_pid < 0) {
+            throw std::runtime_error("fork failed");
+        }
+        if (_pid == 0) {
+            std::signal(SIGPIPE, SIG_DFL);
+            if (input == Input::Pipe) {
+                dup2(in[0], 0);
+            } else {
+                close(0);
+            }
+            if (output == Output::Pipe) {
+                dup2(out[1], 1);
+            } else if (output == Output::DevFull) {
+                const int full = open("/dev/full", O_WRONLY);
+                dup2(full, 1);
+            } else {
+                close(1);
+            }
+            dup2(err[1], 2);
+            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        _in = in[1];
+        _out = out[0];
+        _err = err[0];
+        fcntl(_in, F_SETFL, O_NONBLOCK);
+    }
+
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    ~Child()
+    {
+        closeFd(_in);
+        closeFd(_out);
+        closeFd(_err);
+        if (_pid > 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+
+    /// Reads standard output until it holds `count` bytes, it ends, or
+    /// `timeoutMs` pass without news; returns what was read so far.
+    std::string readOutput(std::size_t count, int timeoutMs)
+    {
+        while (_outcome.out.size() < count && _out >= 0) {
+            pollfd p{_out, POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0) {
+                break;
+            }
+            drain(_out, _outcome.out);
+        }
+        return _outcome.out;
+    }
+
+    /// Sends `input` (as much as the child takes), closes its standard input,
+    /// collects both outputs to their end and waits for the exit.
+    Outcome finish(const std::string& input)
+    {
+        std::size_t sent = 0;
+        while (_out >= 0 || _err >= 0) {
+            if (_in >= 0 && sent == input.size()) {
+                closeFd(_in);
+            }
+            pollfd fds[3] = {{_in, POLLOUT, 0}, {_out, POLLIN, 0}, {_err, POLLIN, 0}};
+            if (poll(fds, 3, -1) < 0 && errno != EINTR) {
+                throw std::runtime_error("poll failed");
+            }
+            if (fds[0].revents != 0) {
+                const ssize_t n = write(_in, input.data() + sent, input.size() - sent);
+                if (n > 0) {
+                    sent += static_cast<std::size_t>(n);
+                } else if (errno != EAGAIN) {
+                    closeFd(_in);  // the child stopped reading
+                }
+            }
+            if (fds[1].revents != 0) {
+                drain(_out, _outcome.out);
+            }
+            if (fds[2].revents != 0) {
+                drain(_err, _outcome.err);
+            }
+        }
+        closeFd(_in);
+        int status = 0;
+        waitpid(_pid, &status, 0);
+        _pid = -1;
+        _outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return _outcome;
+    }
+
+private:
+    static void closeFd(int& fd)
+    {
+        if (fd >= 0) {
+            close(fd);
+            fd = -1;
+        }
+    }
+
+    static void drain(int& fd, std::string& into)
+    {
+        char buf[65536];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+            into.append(buf, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            closeFd(fd);
+        }
+    }
+
+    pid_t _pid = -1;
+    int _in = -1, _out = -1, _err = -1;
+    Outcome _outcome;
+};
+
+/// Runs the program once on `input` and returns what it left behind.
+inline Outcome run(const std::string& path, const std::string& input,
+                   Output output = Output::Pipe, Input in = Input::Pipe)
+{
+    return Child(path, output, in).finish(input);
+}
+
+} // namespace testing_process
+
+#endif
