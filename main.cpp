@@ -37,7 +37,12 @@ protected:
 namespace {
 
 /// The factorial of k as a Faktorialis over [2, k].
-int factorial(int k)
+///
+/// Kept out of main(), which compilers treat as code that runs once, and
+/// flattened, so that run() and every hook are inlined here, where the
+/// dynamic types of pr and enor are known: the loop then costs what a
+/// hand-written one does. The attribute only changes speed.
+[[gnu::flatten]] int factorial(int k)
 {
     Faktorialis pr;
     IntervalEnumerator enor(2, k);

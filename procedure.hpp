@@ -36,10 +36,14 @@
 // never deletes it; the enumerator must outlive every run() that uses it.
 //
 // Cost: with the default hooks each element costs six virtual calls of the
-// skeleton (loopCond, end, current, whileCond, current, body) plus next();
-// where the compiler sees the dynamic types of the procedure and the
-// enumerator it may call or inline them directly. Nothing is allocated,
-// except the exception object of a run() without an enumerator.
+// skeleton (loopCond, end, current, whileCond, current, body) plus next(),
+// a few nanoseconds an element. Where the compiler sees the dynamic types of
+// the procedure and the enumerator, it can call and inline every hook
+// directly and the walk costs what a hand-written loop does. To get there,
+// build both objects as locals of a function other than main() and run them
+// there; mark that function [[gnu::flatten]] for GCC, and compile with
+// -fstrict-vtable-pointers for Clang (main.cpp does both). Nothing is
+// allocated, except the exception object of a run() without an enumerator.
 //
 // Compare and optimist are part of the procedure's type only; no operation of
 // the skeleton reads them.
