@@ -7,14 +7,17 @@
 //
 // Arithmetic is that of a signed 32-bit int, wrapped modulo 2^32: 12! is the
 // largest factorial that fits, from 34 on every result is 0. Every k below 2
-// gives 1. The number is read by the stream's formatted extraction in the "C"
-// locale; input that isn't a number reads as 0. When the result line can't be
+// gives 1. The number is read by the rules of the stream's formatted
+// extraction in the "C" locale; input that isn't a number reads as 0. When the result line can't be
 // written, the program says so on standard error and exits with status 1.
 #include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <locale>
+#include <string>
 
 #include "intervalenumerator.hpp"
 #include "summation.hpp"
@@ -51,6 +54,57 @@ namespace {
     return pr.result();
 }
 
+/// Reads an int as formatted extraction does in the "C" locale, one character
+/// at a time, so that neither the digits nor the blanks are ever buffered and
+/// every standard library gives the same answer:
+///  - standard output is flushed first (the prompt must be seen);
+///  - blanks are skipped: space, \t, \n, \v, \f and \r, nothing else;
+///  - an optional sign directly followed by decimal digits, leading zeros
+///    allowed; reading stops at the first non-digit, which stays unread;
+///  - a value beyond int gives INT_MIN or INT_MAX, all its digits consumed;
+///  - anything else reads as 0 (a sign is consumed, any other character not),
+///    and so does input that ends before a non-blank character.
+int readNumber(std::istream& in)
+{
+    const std::istream::sentry flushed(in, true);
+    if (!flushed) {
+        return 0;
+    }
+    std::streambuf& buf = *in.rdbuf();
+    using Traits = std::streambuf::traits_type;
+    const std::string blanks = " \t\n\v\f\r";
+    Traits::int_type c = buf.sgetc();
+    while (!Traits::eq_int_type(c, Traits::eof()) &&
+           blanks.find(Traits::to_char_type(c)) != std::string::npos) {
+        c = buf.snextc();
+    }
+    const bool negative = Traits::eq_int_type(c, '-');
+    if (negative || Traits::eq_int_type(c, '+')) {
+        c = buf.snextc();
+    }
+    // The magnitude saturates just above what an int holds, however many
+    // digits follow.
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long magnitude = 0;
+    bool digits = false;
+    while (!Traits::eq_int_type(c, Traits::eof()) && c >= '0' && c <= '9') {
+        digits = true;
+        magnitude = std::min(magnitude * 10 + (c - '0'), limit + 1);
+        c = buf.snextc();
+    }
+    if (Traits::eq_int_type(c, Traits::eof())) {
+        in.setstate(std::ios_base::eofbit);
+    }
+    if (!digits || magnitude > limit) {
+        in.setstate(std::ios_base::failbit);
+    }
+    if (!digits) {
+        return 0;
+    }
+    magnitude = std::min(magnitude, limit);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
 /// Reports a failed write of the dialogue, naming the error in `err`.
 int writeError(int err)
 {
@@ -66,15 +120,12 @@ int writeError(int err)
 
 int main()
 {
-    std::cin.imbue(std::locale::classic());
+    // The number is printed by the "C" locale, whatever the environment says.
     std::cout.imbue(std::locale::classic());
 
     std::cout << "termeszetes szam: ";
-    // Extraction flushes the prompt first (cin is tied to cout). Input that
-    // ends before any non-blank character leaves k as it is: 0.
-    int k = 0;
     errno = 0;
-    std::cin >> k;
+    const int k = readNumber(std::cin);
     const int promptErrno = errno;
     const bool promptFailed = std::cout.fail();
 
