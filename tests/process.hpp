@@ -6,11 +6,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +27,13 @@ enum class Input { Pipe, Closed };
 struct Outcome {
     std::string out;
     std::string err;
-    int status = -1;  // exit status, or 128 + signal number
+    int status = -1;       // exit status, or 128 + signal number
+    long peakKiB = 0;      // largest resident set, as wait4 reports it
 };
+
+/// Produces the child's input a piece at a time: appends the next piece to
+/// its argument, and appends nothing once the input is complete.
+using Source = std::function<void(std::string&)>;
 
 /// The program under test: $FAKTORIALIS_PROGRAM if set, else `fallback`.
 inline std::string programPath(const char* fallback)
@@ -109,10 +116,29 @@ public:
     /// collects both outputs to their end and waits for the exit.
     Outcome finish(const std::string& input)
     {
+        bool given = false;
+        return finish([&](std::string& piece) {
+            if (!given) {
+                piece += input;
+                given = true;
+            }
+        });
+    }
+
+    /// As finish(input), with the input produced piece by piece by `source`,
+    /// so that a large input needn't be held in memory.
+    Outcome finish(const Source& source)
+    {
+        std::string input;
         std::size_t sent = 0;
         while (_out >= 0 || _err >= 0) {
             if (_in >= 0 && sent == input.size()) {
-                closeFd(_in);
+                input.clear();
+                sent = 0;
+                source(input);
+                if (input.empty()) {
+                    closeFd(_in);
+                }
             }
             pollfd fds[3] = {{_in, POLLOUT, 0}, {_out, POLLIN, 0}, {_err, POLLIN, 0}};
             if (poll(fds, 3, -1) < 0 && errno != EINTR) {
@@ -135,9 +161,11 @@ public:
         }
         closeFd(_in);
         int status = 0;
-        waitpid(_pid, &status, 0);
+        rusage usage{};
+        wait4(_pid, &status, 0, &usage);
         _pid = -1;
         _outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        _outcome.peakKiB = usage.ru_maxrss;
         return _outcome;
     }
 
