@@ -108,9 +108,13 @@ public:
             repeat(40, [&] { s += static_cast<char>('0' + uniform(0, 9)); });
         } else if (!chance(10)) {
             // Positive numbers stay small, so that each run is quick.
-            s += std::to_string(uniform(0, 100000));
+            s += std::to_string(uniform(0, 10000));
         }
-        repeat(chance(2) ? 6 : 0, [&] { s += chance(2) ? junk() : std::string(1, pick("0123456789.,x")); });
+        if (chance(2)) {
+            // Trailing text, after a character that ends the number.
+            s += chance(2) ? junk() : std::string(1, pick(blanks + ".,x+-"));
+            repeat(6, [&] { s += chance(2) ? junk() : std::string(1, pick("0123456789.,x+- ")); });
+        }
         return s;
     }
 

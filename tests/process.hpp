@@ -1,5 +1,5 @@
 // A child process of the program under test, talking to it through pipes.
-// Test-only helper: POSIX fork/exec, poll, and nothing else.
+// Test-only helper: POSIX posix_spawn, poll, and nothing else.
 #ifndef FAKTORIALIS_TESTS_PROCESS_HPP
 #define FAKTORIALIS_TESTS_PROCESS_HPP
 
@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,28 +53,36 @@ public:
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe2 failed");
         }
-        _pid = fork();
-        if (_pid < 0) {
-            throw std::runtime_error("fork failed");
+        // posix_spawn rather than fork: copying the page tables of a large
+        // (or sanitized) test process would cost more than the child's run.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (input == Input::Pipe) {
+            posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        } else {
+            posix_spawn_file_actions_addclose(&actions, 0);
         }
-        if (_pid == 0) {
-            std::signal(SIGPIPE, SIG_DFL);
-            if (input == Input::Pipe) {
-                dup2(in[0], 0);
-            } else {
-                close(0);
-            }
-            if (output == Output::Pipe) {
-                dup2(out[1], 1);
-            } else if (output == Output::DevFull) {
-                const int full = open("/dev/full", O_WRONLY);
-                dup2(full, 1);
-            } else {
-                close(1);
-            }
-            dup2(err[1], 2);
-            execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+        if (output == Output::Pipe) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        } else if (output == Output::DevFull) {
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        } else {
+            posix_spawn_file_actions_addclose(&actions, 1);
+        }
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        const int failed = posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (failed != 0) {
+            throw std::runtime_error("posix_spawn " + path + " failed");
         }
         close(in[0]);
         close(out[1]);

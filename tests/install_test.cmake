@@ -1,0 +1,44 @@
+# Installs the project from BUILD_DIR into a fresh prefix, then configures,
+# builds and runs the consumer project from a copy outside the source tree.
+#   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DCXX=... -DGENERATOR=... -P install_test.cmake
+string(RANDOM LENGTH 8 suffix)
+set(work "$ENV{TMPDIR}")
+if(NOT work)
+  set(work /tmp)
+endif()
+set(work "${work}/faktorialis-install-test-${suffix}")
+file(REMOVE_RECURSE "${work}")
+file(MAKE_DIRECTORY "${work}")
+
+function(step)
+  execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${ARGV}\n${out}")
+  endif()
+endfunction()
+
+step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${work}/prefix")
+foreach(installed IN ITEMS bin/faktorialis include/faktorialis/enumerator.hpp
+        include/faktorialis/intervalenumerator.hpp include/faktorialis/procedure.hpp
+        include/faktorialis/summation.hpp)
+  if(NOT EXISTS "${work}/prefix/${installed}")
+    message(FATAL_ERROR "not installed: ${installed}")
+  endif()
+endforeach()
+
+file(COPY "${CONSUMER_DIR}/" DESTINATION "${work}/consumer")
+step(${CMAKE_COMMAND} -S "${work}/consumer" -B "${work}/build" -G "${GENERATOR}"
+     -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${work}/prefix)
+step(${CMAKE_COMMAND} --build "${work}/build")
+execute_process(COMMAND "${work}/build/app" a four letters in words of any size
+                OUTPUT_VARIABLE answer RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT answer STREQUAL "4\n")
+  message(FATAL_ERROR "consumer printed '${answer}' (status ${status}), expected '4'")
+endif()
+execute_process(COMMAND "${work}/prefix/bin/faktorialis" INPUT_FILE "${CONSUMER_DIR}/input.txt"
+                OUTPUT_VARIABLE answer RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT answer STREQUAL "termeszetes szam: faktorialis:120\n")
+  message(FATAL_ERROR "installed faktorialis printed '${answer}' (status ${status})")
+endif()
+file(REMOVE_RECURSE "${work}")
+message(STATUS "installed, consumed and ran: ok")
