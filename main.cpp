@@ -8,16 +8,16 @@
 // Arithmetic is that of a signed 32-bit int, wrapped modulo 2^32: 12! is the
 // largest factorial that fits, from 34 on every result is 0. Every k below 2
 // gives 1. The number is read by the rules of the stream's formatted
-// extraction in the "C" locale; input that isn't a number reads as 0. When the result line can't be
-// written, the program says so on standard error and exits with status 1.
-#include <cerrno>
+// extraction in the "C" locale; input that isn't a number reads as 0. When
+// the result line can't be written, the program says so on standard error
+// and exits with status 1.
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <locale>
-#include <string>
 
 #include "intervalenumerator.hpp"
 #include "summation.hpp"
@@ -54,6 +54,12 @@ namespace {
     return pr.result();
 }
 
+/// Space, \t, \n, \v, \f or \r: what the "C" locale counts as white space.
+bool isBlank(std::streambuf::int_type c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 /// Reads an int as formatted extraction does in the "C" locale, one character
 /// at a time, so that neither the digits nor the blanks are ever buffered and
 /// every standard library gives the same answer:
@@ -72,10 +78,8 @@ int readNumber(std::istream& in)
     }
     std::streambuf& buf = *in.rdbuf();
     using Traits = std::streambuf::traits_type;
-    const std::string blanks = " \t\n\v\f\r";
     Traits::int_type c = buf.sgetc();
-    while (!Traits::eq_int_type(c, Traits::eof()) &&
-           blanks.find(Traits::to_char_type(c)) != std::string::npos) {
+    while (isBlank(c)) {
         c = buf.snextc();
     }
     const bool negative = Traits::eq_int_type(c, '-');
@@ -116,9 +120,10 @@ int writeError(int err)
     return 1;
 }
 
-} // namespace
+}  // namespace
 
-int main()
+// run() throws only without an enumerator, and factorial() always adds one.
+int main()  // NOLINT(bugprone-exception-escape)
 {
     // The number is printed by the "C" locale, whatever the environment says.
     std::cout.imbue(std::locale::classic());

@@ -81,15 +81,18 @@ void perElement(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (n - 1));
 }
 
-constexpr int low = 1000, high = 100000000;
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->RangeMultiplier(10)->Range(1000, 100000000);
+}
 
-BENCHMARK(perElement<handProduct>)->Name("Product/HandLoop")->RangeMultiplier(10)->Range(low, high);
-BENCHMARK(perElement<framework<Product>>)->Name("Product/Framework")->RangeMultiplier(10)->Range(low, high);
-BENCHMARK(perElement<opaque<Product>>)->Name("Product/Opaque")->RangeMultiplier(10)->Range(low, high);
-BENCHMARK(perElement<handOddProduct>)->Name("OddProduct/HandLoop")->RangeMultiplier(10)->Range(low, high);
-BENCHMARK(perElement<framework<OddProduct>>)->Name("OddProduct/Framework")->RangeMultiplier(10)->Range(low, high);
-BENCHMARK(perElement<opaque<OddProduct>>)->Name("OddProduct/Opaque")->RangeMultiplier(10)->Range(low, high);
+BENCHMARK(perElement<handProduct>)->Name("Product/HandLoop")->Apply(sizes);
+BENCHMARK(perElement<framework<Product>>)->Name("Product/Framework")->Apply(sizes);
+BENCHMARK(perElement<opaque<Product>>)->Name("Product/Opaque")->Apply(sizes);
+BENCHMARK(perElement<handOddProduct>)->Name("OddProduct/HandLoop")->Apply(sizes);
+BENCHMARK(perElement<framework<OddProduct>>)->Name("OddProduct/Framework")->Apply(sizes);
+BENCHMARK(perElement<opaque<OddProduct>>)->Name("OddProduct/Opaque")->Apply(sizes);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

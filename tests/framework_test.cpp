@@ -36,6 +36,9 @@ std::vector<int> walk(Enumerator<int>& enor, std::size_t limit)
     std::vector<int> items;
     for (enor.first(); !enor.end() && items.size() <= limit; enor.next()) {
         const int item = enor.current();
+        // A second call must give the same item; the analyser can't know that
+        // current() is virtual and may be wrong.
+        // cppcheck-suppress knownConditionTrueFalse
         EXPECT_EQ(item, enor.current()) << "current() changed without next()";
         EXPECT_FALSE(enor.end()) << "end() changed without next()";
         items.push_back(item);
@@ -49,7 +52,10 @@ struct Interval {
     std::vector<int> items;
 };
 
-void PrintTo(const Interval& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Interval& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class IntervalEnumeratorTest : public testing::TestWithParam<Interval> {};
 
@@ -70,7 +76,8 @@ TEST_P(IntervalEnumeratorTest, FirstRestartsAfterTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Intervals, IntervalEnumeratorTest,
+    Intervals,
+    IntervalEnumeratorTest,
     testing::Values(
         Interval{"TwoToFive", 2, 5, {2, 3, 4, 5}},
         Interval{"Single", 2, 2, {2}},
@@ -140,10 +147,10 @@ public:
     explicit RecordingProduct(Log& log) : _log(log) {}
     RecordingProduct(Log& log, int initial) : Summation<int>(initial), _log(log) {}
 
-    int rejectWhile = INT_MAX;  // whileCond rejects this item
-    int skipModulo = 0;         // cond rejects items divisible by this, if not 0
-    int throwAt = INT_MAX;      // func throws at this item
-    bool addSawResult = true;   // add's first argument was always _result itself
+    int rejectWhile = INT_MAX;         // whileCond rejects this item
+    int skipModulo = 0;                // cond rejects items divisible by this, if not 0
+    int throwAt = INT_MAX;             // func throws at this item
+    mutable bool addSawResult = true;  // add's first argument was always _result itself
 
 protected:
     void init() override
@@ -193,7 +200,7 @@ protected:
     {
         _log.push_back("add:" + std::to_string(a) + "*" + std::to_string(b));
         if (&a != &result()) {
-            const_cast<RecordingProduct*>(this)->addSawResult = false;
+            addSawResult = false;
         }
         return a * b;
     }
@@ -214,12 +221,15 @@ TEST_F(SummationTest, CallsEveryHookInTheDocumentedOrder)
     pr.addEnumerator(&enor);
     pr.run();
     EXPECT_EQ(pr.result(), 6);
+    // One line an element.
+    // clang-format off
     EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first",
                         "loopCond", "end:false", "current:2", "whileCond:2",
                         "current:2", "body:2", "cond:2", "func:2", "add:1*2", "next",
                         "loopCond", "end:false", "current:3", "whileCond:3",
                         "current:3", "body:3", "cond:3", "func:3", "add:2*3", "next",
                         "loopCond", "end:true"}));
+    // clang-format on
     EXPECT_TRUE(pr.addSawResult) << "add() must receive _result itself, not a copy";
 }
 
@@ -239,7 +249,7 @@ TEST_F(SummationTest, RunWithoutEnumeratorThrowsBeforeAnyHook)
     try {
         fresh.run();
         FAIL() << "run() returned";
-    } catch (IntProcedure::Exceptions e) {
+    } catch (const IntProcedure::Exceptions& e) {
         EXPECT_EQ(e, IntProcedure::MISSING_ENUMERATOR);
     }
     EXPECT_TRUE(log.empty());
@@ -262,8 +272,15 @@ TEST_F(SummationTest, WhileCondRejectingTheFirstItemSkipsEveryBody)
     pr.addEnumerator(&enor);
     pr.run();
     EXPECT_EQ(pr.result(), 1);
-    EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first", "loopCond", "end:false",
-                        "current:2", "whileCond:2"}));
+    EXPECT_EQ(log,
+              (Log{"init",
+                   "neutral",
+                   "first()",
+                   "first",
+                   "loopCond",
+                   "end:false",
+                   "current:2",
+                   "whileCond:2"}));
 }
 
 TEST_F(SummationTest, WhileCondStopsTheWalkAtTheRejectedItem)
@@ -388,4 +405,4 @@ TEST(SummationTypes, WiderValueTypeThanItems)
     EXPECT_EQ(pr.result(), a * a + b * b);
 }
 
-} // namespace
+}  // namespace

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +34,8 @@ long long modelK(const std::string& input)
         ++i;
     }
     const std::size_t digitsEnd = input.find_first_not_of("0123456789", i);
-    std::string digits = input.substr(i, digitsEnd == std::string::npos ? std::string::npos
-                                                                        : digitsEnd - i);
+    std::string digits =
+        input.substr(i, digitsEnd == std::string::npos ? std::string::npos : digitsEnd - i);
     if (digits.empty()) {
         return 0;
     }
@@ -79,7 +81,7 @@ std::string escaped(const std::string& bytes)
         if (c >= 0x20 && c < 0x7f && c != '\\') {
             out << c;
         } else {
-            static const char* hex = "0123456789abcdef";
+            constexpr std::string_view hex = "0123456789abcdef";
             out << "\\x" << hex[c >> 4] << hex[c & 15];
         }
     }
@@ -123,16 +125,23 @@ private:
     {
         // NUL, bytes above 127 (including the Latin-1 no-break space and next
         // line, which are not blanks here), letters and punctuation.
-        const std::string bytes{'\0', '\x80', '\x85', '\xa0', '\xff', 'a', 'x', '.', ',', '#', '\x1b'};
-        return std::string(1, pick(bytes));
+        const std::string bytes{
+            '\0', '\x80', '\x85', '\xa0', '\xff', 'a', 'x', '.', ',', '#', '\x1b'};
+        return std::string{pick(bytes)};
     }
 
-    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_random); }
+    int uniform(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(_random);
+    }
     bool chance(int oneIn) { return uniform(1, oneIn) == 1; }
-    char pick(const std::string& from) { return from[static_cast<std::size_t>(uniform(0, static_cast<int>(from.size()) - 1))]; }
+    char pick(const std::string& from)
+    {
+        return from[static_cast<std::size_t>(uniform(0, static_cast<int>(from.size()) - 1))];
+    }
     std::string pickOf(std::initializer_list<const char*> from)
     {
-        return *(from.begin() + uniform(0, static_cast<int>(from.size()) - 1));
+        return *std::next(from.begin(), uniform(0, static_cast<int>(from.size()) - 1));
     }
     template <typename Append>
     void repeat(int most, Append append)
@@ -166,8 +175,8 @@ TEST(Differential, RandomInputsMatchTheModel)
             ++mismatches;
             ADD_FAILURE() << "seed " << seed << ", input #" << i << ": \"" << escaped(input)
                           << "\"\n  expected \"" << escaped(expected) << "\"\n  got      \""
-                          << escaped(r.out) << "\", stderr \"" << escaped(r.err)
-                          << "\", status " << r.status;
+                          << escaped(r.out) << "\", stderr \"" << escaped(r.err) << "\", status "
+                          << r.status;
         }
     }
     RecordProperty("seed", std::to_string(seed));
@@ -187,7 +196,10 @@ struct LargeInput {
     std::string value;
 };
 
-void PrintTo(const LargeInput& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LargeInput& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LargeInputTest : public testing::TestWithParam<LargeInput> {};
 
@@ -223,11 +235,11 @@ TEST_P(LargeInputTest, GivesTheAnswerInLittleMemory)
 constexpr std::size_t MiB = 1 << 20;
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, LargeInputTest,
-    testing::Values(
-        LargeInput{"SixtyFourMiBOfBlanks", "", blanks, 64 * MiB, "5\n", "120"},
-        LargeInput{"SixteenMiBOfLeadingZeros", "+", "0", 16 * MiB, "7\n", "5040"},
-        LargeInput{"ThirtyTwoMiBOfDigits", "-", "1234567890", 32 * MiB, "x\n", "1"}),
+    Inputs,
+    LargeInputTest,
+    testing::Values(LargeInput{"SixtyFourMiBOfBlanks", "", blanks, 64 * MiB, "5\n", "120"},
+                    LargeInput{"SixteenMiBOfLeadingZeros", "+", "0", 16 * MiB, "7\n", "5040"},
+                    LargeInput{"ThirtyTwoMiBOfDigits", "-", "1234567890", 32 * MiB, "x\n", "1"}),
     [](const testing::TestParamInfo<LargeInput>& info) { return info.param.name; });
 
-} // namespace
+}  // namespace

@@ -3,6 +3,7 @@
 #ifndef FAKTORIALIS_TESTS_PROCESS_HPP
 #define FAKTORIALIS_TESTS_PROCESS_HPP
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -28,8 +29,8 @@ enum class Input { Pipe, Closed };
 struct Outcome {
     std::string out;
     std::string err;
-    int status = -1;       // exit status, or 128 + signal number
-    long peakKiB = 0;      // largest resident set, as wait4 reports it
+    int status = -1;   // exit status, or 128 + signal number
+    long peakKiB = 0;  // largest resident set, as wait4 reports it
 };
 
 /// Produces the child's input a piece at a time: appends the next piece to
@@ -45,12 +46,13 @@ inline std::string programPath(const char* fallback)
 
 class Child {
 public:
-    Child(const std::string& path, Output output = Output::Pipe, Input input = Input::Pipe)
+    explicit Child(const std::string& path, Output output = Output::Pipe, Input input = Input::Pipe)
     {
         // Writes to a child that has exited must fail with EPIPE, not kill us.
         std::signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2], err[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        std::array<int, 2> in{}, out{}, err{};
+        if (pipe2(in.data(), O_CLOEXEC) != 0 || pipe2(out.data(), O_CLOEXEC) != 0 ||
+            pipe2(err.data(), O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe2 failed");
         }
         // posix_spawn rather than fork: copying the page tables of a large
@@ -77,8 +79,10 @@ public:
         sigaddset(&defaults, SIGPIPE);
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        const int failed = posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv, environ);
+        std::string name = path;
+        const std::array<char*, 2> argv{name.data(), nullptr};
+        const int failed =
+            posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         if (failed != 0) {
@@ -149,12 +153,12 @@ public:
                     closeFd(_in);
                 }
             }
-            pollfd fds[3] = {{_in, POLLOUT, 0}, {_out, POLLIN, 0}, {_err, POLLIN, 0}};
-            if (poll(fds, 3, -1) < 0 && errno != EINTR) {
+            std::array<pollfd, 3> fds{{{_in, POLLOUT, 0}, {_out, POLLIN, 0}, {_err, POLLIN, 0}}};
+            if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
                 throw std::runtime_error("poll failed");
             }
             if (fds[0].revents != 0) {
-                const ssize_t n = write(_in, input.data() + sent, input.size() - sent);
+                const ssize_t n = write(_in, &input[sent], input.size() - sent);
                 if (n > 0) {
                     sent += static_cast<std::size_t>(n);
                 } else if (errno != EAGAIN) {
@@ -189,10 +193,10 @@ private:
 
     static void drain(int& fd, std::string& into)
     {
-        char buf[65536];
-        const ssize_t n = read(fd, buf, sizeof buf);
+        std::array<char, 65536> buf{};
+        const ssize_t n = read(fd, buf.data(), buf.size());
         if (n > 0) {
-            into.append(buf, static_cast<std::size_t>(n));
+            into.append(buf.data(), static_cast<std::size_t>(n));
         } else if (n == 0 || errno != EINTR) {
             closeFd(fd);
         }
@@ -204,12 +208,14 @@ private:
 };
 
 /// Runs the program once on `input` and returns what it left behind.
-inline Outcome run(const std::string& path, const std::string& input,
-                   Output output = Output::Pipe, Input in = Input::Pipe)
+inline Outcome run(const std::string& path,
+                   const std::string& input,
+                   Output output = Output::Pipe,
+                   Input in = Input::Pipe)
 {
     return Child(path, output, in).finish(input);
 }
 
-} // namespace testing_process
+}  // namespace testing_process
 
 #endif

@@ -1,5 +1,6 @@
 // faktorialis as a user meets it: the built binary, spawned with pipes (and
 // once on a pseudo-terminal), its standard output compared byte for byte.
+#include <array>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,7 +23,10 @@ struct Dialogue {
     std::string value;  // printed right after "faktorialis:"
 };
 
-void PrintTo(const Dialogue& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Dialogue& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 void expectDialogue(const Dialogue& c)
 {
@@ -34,41 +38,44 @@ void expectDialogue(const Dialogue& c)
 
 class DialogueTest : public testing::TestWithParam<Dialogue> {};
 
-TEST_P(DialogueTest, PrintsThePromptAndOneResultLine) { expectDialogue(GetParam()); }
+TEST_P(DialogueTest, PrintsThePromptAndOneResultLine)
+{
+    expectDialogue(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, DialogueTest,
-    testing::Values(
-        Dialogue{"Zero", "0\n", "1"},
-        Dialogue{"One", "1\n", "1"},
-        Dialogue{"Two", "2\n", "2"},
-        Dialogue{"Five", "5\n", "120"},
-        Dialogue{"Ten", "10\n", "3628800"},
-        Dialogue{"LargestThatFits", "12\n", "479001600"},
-        Dialogue{"FirstThatWraps", "13\n", "1932053504"},
-        Dialogue{"WrapsNegative", "17\n", "-288522240"},
-        Dialogue{"WrapsToIntMin", "33\n", "-2147483648"},
-        Dialogue{"MultipleOfTwoToThe32", "34\n", "0"},
-        Dialogue{"WellPastZero", "100000\n", "0"},
-        Dialogue{"Negative", "-5\n", "1"},
-        Dialogue{"BlanksThenPlus", "  +4\n", "24"},
-        Dialogue{"DecimalPointStopsTheRead", "7.9\n", "5040"},
-        Dialogue{"Letters", "abc\n", "1"},
-        Dialogue{"BelowIntMin", "-3000000000\n", "1"},
-        Dialogue{"MinusZero", "-0\n", "1"},
-        Dialogue{"LeadingZeros", "007\n", "5040"},
-        Dialogue{"NoHexPrefix", "0x1A\n", "1"},
-        Dialogue{"NoDigitGrouping", "1,234\n", "1"},
-        Dialogue{"SignThenBlank", "+ 4\n", "1"},
-        Dialogue{"LoneMinus", "-\n", "1"},
-        Dialogue{"AllSixBlanks", " \t\r\v\f\n3\n", "6"},
-        Dialogue{"NoLineEnd", "5", "120"},
-        Dialogue{"IntMin", "-2147483648\n", "1"},
-        Dialogue{"FarBelowIntMinThenJunk", "-99999999999999999999x\n", "1"},
-        Dialogue{"ByteAbove127IsNoBlank", "\xa0" "5\n", "1"},
-        Dialogue{"TrailingText", "6 7 8\n", "720"},
-        Dialogue{"Empty", "", "1"},
-        Dialogue{"OnlyBlanks", " \t\n\n", "1"}),
+    Inputs,
+    DialogueTest,
+    testing::Values(Dialogue{"Zero", "0\n", "1"},
+                    Dialogue{"One", "1\n", "1"},
+                    Dialogue{"Two", "2\n", "2"},
+                    Dialogue{"Five", "5\n", "120"},
+                    Dialogue{"Ten", "10\n", "3628800"},
+                    Dialogue{"LargestThatFits", "12\n", "479001600"},
+                    Dialogue{"FirstThatWraps", "13\n", "1932053504"},
+                    Dialogue{"WrapsNegative", "17\n", "-288522240"},
+                    Dialogue{"WrapsToIntMin", "33\n", "-2147483648"},
+                    Dialogue{"MultipleOfTwoToThe32", "34\n", "0"},
+                    Dialogue{"WellPastZero", "100000\n", "0"},
+                    Dialogue{"Negative", "-5\n", "1"},
+                    Dialogue{"BlanksThenPlus", "  +4\n", "24"},
+                    Dialogue{"DecimalPointStopsTheRead", "7.9\n", "5040"},
+                    Dialogue{"Letters", "abc\n", "1"},
+                    Dialogue{"BelowIntMin", "-3000000000\n", "1"},
+                    Dialogue{"MinusZero", "-0\n", "1"},
+                    Dialogue{"LeadingZeros", "007\n", "5040"},
+                    Dialogue{"NoHexPrefix", "0x1A\n", "1"},
+                    Dialogue{"NoDigitGrouping", "1,234\n", "1"},
+                    Dialogue{"SignThenBlank", "+ 4\n", "1"},
+                    Dialogue{"LoneMinus", "-\n", "1"},
+                    Dialogue{"AllSixBlanks", " \t\r\v\f\n3\n", "6"},
+                    Dialogue{"NoLineEnd", "5", "120"},
+                    Dialogue{"IntMin", "-2147483648\n", "1"},
+                    Dialogue{"FarBelowIntMinThenJunk", "-99999999999999999999x\n", "1"},
+                    Dialogue{"ByteAbove127IsNoBlank", "\2405\n", "1"},  // \240 then 5
+                    Dialogue{"TrailingText", "6 7 8\n", "720"},
+                    Dialogue{"Empty", "", "1"},
+                    Dialogue{"OnlyBlanks", " \t\n\n", "1"}),
     [](const testing::TestParamInfo<Dialogue>& info) { return info.param.name; });
 
 // The largest bound walks 2^31 - 2 elements: run only where that is seconds.
@@ -82,11 +89,13 @@ TEST_P(FullRangeTest, PrintsThePromptAndOneResultLine)
     expectDialogue(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, FullRangeTest,
-    testing::Values(Dialogue{"IntMax", "2147483647\n", "0"},
-                    Dialogue{"AboveIntMax", "99999999999\n", "0"}),
-    [](const testing::TestParamInfo<Dialogue>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs,
+                         FullRangeTest,
+                         testing::Values(Dialogue{"IntMax", "2147483647\n", "0"},
+                                         Dialogue{"AboveIntMax", "99999999999\n", "0"}),
+                         [](const testing::TestParamInfo<Dialogue>& info) {
+                             return info.param.name;
+                         });
 
 TEST(Program, ClosedStandardInputReadsAsZero)
 {
@@ -107,11 +116,17 @@ TEST(Program, PromptArrivesBeforeTheProgramWaitsForInput)
 
 struct WriteFailure {
     const char* name;
+    // Both are read through GetParam(), which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
     Output output;
+    // cppcheck-suppress unusedStructMember
     std::string message;
 };
 
-void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriteFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WriteFailureTest : public testing::TestWithParam<WriteFailure> {};
 
@@ -123,7 +138,8 @@ TEST_P(WriteFailureTest, IsReportedOnStandardErrorWithStatusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outputs, WriteFailureTest,
+    Outputs,
+    WriteFailureTest,
     testing::Values(WriteFailure{"FullDevice", Output::DevFull, "No space left on device"},
                     WriteFailure{"ClosedStandardOutput", Output::Closed, "Bad file descriptor"}),
     [](const testing::TestParamInfo<WriteFailure>& info) { return info.param.name; });
@@ -136,12 +152,12 @@ std::string readTerminal(int master, std::string& seen, const std::string& expec
         if (poll(&p, 1, 10000) <= 0) {
             break;
         }
-        char buf[256];
-        const ssize_t n = read(master, buf, sizeof buf);
+        std::array<char, 256> buf{};
+        const ssize_t n = read(master, buf.data(), buf.size());
         if (n <= 0) {
             break;  // EIO once the child has closed the terminal
         }
-        seen.append(buf, static_cast<std::size_t>(n));
+        seen.append(buf.data(), static_cast<std::size_t>(n));
     }
     return seen;
 }
@@ -168,4 +184,4 @@ TEST(Program, SessionOnATerminal)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-} // namespace
+}  // namespace
