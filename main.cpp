@@ -86,26 +86,14 @@ int readNumber(std::istream& in)
     if (negative || Traits::eq_int_type(c, '+')) {
         c = buf.snextc();
     }
-    // The magnitude saturates just above what an int holds, however many
-    // digits follow.
+    // The magnitude saturates at what an int holds, however many digits
+    // follow; the stream's state isn't looked at, so it isn't kept.
     const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
     long long magnitude = 0;
-    bool digits = false;
     while (!Traits::eq_int_type(c, Traits::eof()) && c >= '0' && c <= '9') {
-        digits = true;
-        magnitude = std::min(magnitude * 10 + (c - '0'), limit + 1);
+        magnitude = std::min(magnitude * 10 + (c - '0'), limit);
         c = buf.snextc();
     }
-    if (Traits::eq_int_type(c, Traits::eof())) {
-        in.setstate(std::ios_base::eofbit);
-    }
-    if (!digits || magnitude > limit) {
-        in.setstate(std::ios_base::failbit);
-    }
-    if (!digits) {
-        return 0;
-    }
-    magnitude = std::min(magnitude, limit);
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
