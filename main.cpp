@@ -8,9 +8,11 @@
 // Arithmetic is that of a signed 32-bit int, wrapped modulo 2^32: 12! is the
 // largest factorial that fits, from 34 on every result is 0. Every k below 2
 // gives 1. The number is read by the rules of the stream's formatted
-// extraction in the "C" locale; input that isn't a number reads as 0. When
-// the result line can't be written, the program says so on standard error
-// and exits with status 1.
+// extraction in the "C" locale; input that isn't a number reads as 0, and so
+// does input that ends before a number. When standard input can't be read
+// (an I/O error, not its end) or the dialogue can't be written, the program
+// says so on standard error and exits with status 1; a failed read prints no
+// result.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -97,13 +99,13 @@ int readNumber(std::istream& in)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-/// Reports a failed write of the dialogue, naming the error in `err`.
-int writeError(int err)
+/// Reports a failed `what` ("read" or "write"), naming the error in `err`.
+int ioError(const char* what, int err)
 {
     if (err != 0) {
-        std::fprintf(stderr, "faktorialis: write error: %s\n", std::strerror(err));
+        std::fprintf(stderr, "faktorialis: %s error: %s\n", what, std::strerror(err));
     } else {
-        std::fputs("faktorialis: write error\n", stderr);
+        std::fprintf(stderr, "faktorialis: %s error\n", what);
     }
     return 1;
 }
@@ -116,21 +118,37 @@ int main()  // NOLINT(bugprone-exception-escape)
     // The number is printed by the "C" locale, whatever the environment says.
     std::cout.imbue(std::locale::classic());
 
+    // The read below flushes the prompt first; flushing it here as well
+    // keeps the prompt's error apart from the read's.
     std::cout << "termeszetes szam: ";
     errno = 0;
-    const int k = readNumber(std::cin);
+    std::cout.flush();
     const int promptErrno = errno;
     const bool promptFailed = std::cout.fail();
+
+    // cin reads through stdin, whose error flag tells a failed read from the
+    // end of the input; a read that failed gives no number and no result. A
+    // standard input that isn't open at all (EBADF) has simply nothing in it,
+    // like an empty file.
+    errno = 0;
+    const int k = readNumber(std::cin);
+    const int readErrno = errno;
+    if (std::ferror(stdin) && readErrno != EBADF) {
+        if (promptFailed) {
+            ioError("write", promptErrno);
+        }
+        return ioError("read", readErrno);
+    }
 
     const int value = factorial(k);
 
     errno = 0;
     std::cout << "faktorialis:" << value << '\n' << std::flush;
     if (promptFailed) {
-        return writeError(promptErrno);
+        return ioError("write", promptErrno);
     }
     if (std::cout.fail()) {
-        return writeError(errno);
+        return ioError("write", errno);
     }
     return 0;
 }

@@ -22,8 +22,13 @@ namespace testing_process {
 
 /// Where the child's standard output goes.
 enum class Output { Pipe, DevFull, Closed };
-/// Where the child's standard input comes from.
-enum class Input { Pipe, Closed };
+/// Where the child's standard input comes from: a pipe, nothing (closed), or
+/// a directory, which opens but fails every read with EISDIR.
+enum class Input { Pipe, Closed, Directory };
+/// What the child does on a write to a pipe nobody reads: die of the signal
+/// (the default), or see the write fail with EPIPE, as when a parent process
+/// leaves SIGPIPE ignored.
+enum class Sigpipe { Default, Ignored };
 
 /// What a finished child left behind.
 struct Outcome {
@@ -46,7 +51,10 @@ inline std::string programPath(const char* fallback)
 
 class Child {
 public:
-    explicit Child(const std::string& path, Output output = Output::Pipe, Input input = Input::Pipe)
+    explicit Child(const std::string& path,
+                   Output output = Output::Pipe,
+                   Input input = Input::Pipe,
+                   Sigpipe sigpipe = Sigpipe::Default)
     {
         // Writes to a child that has exited must fail with EPIPE, not kill us.
         std::signal(SIGPIPE, SIG_IGN);
@@ -61,6 +69,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         if (input == Input::Pipe) {
             posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        } else if (input == Input::Directory) {
+            posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0);
         } else {
             posix_spawn_file_actions_addclose(&actions, 0);
         }
@@ -77,8 +87,10 @@ public:
         sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        if (sigpipe == Sigpipe::Default) {
+            posix_spawnattr_setsigdefault(&attributes, &defaults);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        }
         std::string name = path;
         const std::array<char*, 2> argv{name.data(), nullptr};
         const int failed =
@@ -124,6 +136,10 @@ public:
         }
         return _outcome.out;
     }
+
+    /// Stops reading the child's standard output, so that its next write
+    /// there finds a pipe without a reader.
+    void closeOutput() { closeFd(_out); }
 
     /// Sends `input` (as much as the child takes), closes its standard input,
     /// collects both outputs to their end and waits for the exit.

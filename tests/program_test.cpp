@@ -1,10 +1,16 @@
 // faktorialis as a user meets it: the built binary, spawned with pipes (and
 // once on a pseudo-terminal), its standard output compared byte for byte.
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 #include "process.hpp"
@@ -13,6 +19,7 @@ namespace {
 
 using testing_process::Input;
 using testing_process::Output;
+using testing_process::Sigpipe;
 
 const std::string program = testing_process::programPath(FAKTORIALIS_PROGRAM);
 const std::string prompt = "termeszetes szam: ";
@@ -161,6 +168,147 @@ std::string readTerminal(int master, std::string& seen, const std::string& expec
     }
     return seen;
 }
+
+TEST(Program, ResultLineLostToAClosedPipeIsReported)
+{
+    // The reader takes the prompt and goes away; with SIGPIPE ignored the
+    // result line then fails with EPIPE.
+    testing_process::Child child(program, Output::Pipe, Input::Pipe, Sigpipe::Ignored);
+    ASSERT_EQ(child.readOutput(prompt.size(), 10000), prompt);
+    child.closeOutput();
+    const auto r = child.finish("5\n");
+    EXPECT_EQ(r.err, "faktorialis: write error: Broken pipe\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Program, DirectoryOnStandardInputIsAReadError)
+{
+    const auto r = testing_process::run(program, "", Output::Pipe, Input::Directory);
+    EXPECT_EQ(r.out, prompt);
+    EXPECT_EQ(r.err, "faktorialis: read error: Is a directory\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// A terminal whose other side hangs up while the program is in the middle of
+// a number: the next read fails with EIO. The terminal is raw, so that the
+// digits reach the program before the line ends, and isn't the program's
+// controlling terminal, so that the hangup sends no SIGHUP.
+TEST(Program, TerminalHangupInTheMiddleOfANumberIsAReadError)
+{
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(slave, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+    std::array<int, 2> err{};
+    ASSERT_EQ(pipe(err.data()), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, slave, 0);
+    posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::string name = program;
+    const std::array<char*, 2> argv{name.data(), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(err[1]);
+    ASSERT_EQ(spawned, 0);
+
+    std::string seen;
+    EXPECT_EQ(readTerminal(master, seen, prompt), prompt);
+    ASSERT_EQ(write(master, "12", 2), 2);
+    // Hang up once the program has taken both digits.
+    int unread = -1;
+    for (int i = 0; i < 10000 && unread != 0; ++i) {
+        ASSERT_EQ(ioctl(slave, FIONREAD, &unread), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(unread, 0);
+    close(master);
+
+    std::string diagnostic;
+    std::array<char, 256> buf{};
+    for (ssize_t n = 0; (n = read(err[0], buf.data(), buf.size())) > 0;) {
+        diagnostic.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(err[0]);
+    close(slave);
+    EXPECT_EQ(diagnostic, "faktorialis: read error: Input/output error\n");
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+struct Leftover {
+    const char* name;
+    std::string input;
+    // Both are read through GetParam(), which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
+    std::string value;  // printed right after "faktorialis:"
+    // cppcheck-suppress unusedStructMember
+    std::string rest;  // what the next reader of the same file gets
+};
+
+void PrintTo(const Leftover& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+/// Runs `(program; cat) < file` with `input` in the file: the program and
+/// cat share one open file, so cat prints exactly what the program left.
+std::string runThenCat(const std::string& input)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/faktorialis-leftover-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        ADD_FAILURE() << "can't write " << path;
+    }
+    close(fd);
+    const std::string command = "('" + program + "'; cat) < '" + path + "'";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe != nullptr) {
+        std::array<char, 4096> buf{};
+        for (std::size_t n = 0; (n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0;) {
+            out.append(buf.data(), n);
+        }
+        EXPECT_EQ(pclose(pipe), 0);
+    }
+    std::remove(path.c_str());
+    return out;
+}
+
+class LeftoverTest : public testing::TestWithParam<Leftover> {};
+
+TEST_P(LeftoverTest, StaysUnreadForTheNextReader)
+{
+    const Leftover& c = GetParam();
+    EXPECT_EQ(runThenCat(c.input), prompt + "faktorialis:" + c.value + "\n" + c.rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    LeftoverTest,
+    testing::Values(Leftover{"DecimalPointAndText", "7.9 rest\n", "5040", ".9 rest\n"},
+                    Leftover{"HexPrefix", "0x1A\n", "1", "x1A\n"},
+                    Leftover{"PlusThenBlank", "+ 4\n", "1", " 4\n"},
+                    Leftover{"MinusThenLetter", "-x\n", "1", "x\n"},
+                    Leftover{"Letters", "abc\n", "1", "abc\n"},
+                    Leftover{"DigitGroup", "1,234\n", "1", ",234\n"},
+                    Leftover{"SecondLine", "5\nsecond line\n", "120", "\nsecond line\n"},
+                    Leftover{"BlanksAfterTheNumber", "3  \t \n", "6", "  \t \n"},
+                    Leftover{"BlanksBeforeAreTaken", " \n\t4 x", "24", " x"},
+                    Leftover{"DigitsOfAHugeNumberAreTaken", "-99999999999999999999x\n", "1", "x\n"},
+                    Leftover{"NothingLeft", "5", "120", ""}),
+    [](const testing::TestParamInfo<Leftover>& info) { return info.param.name; });
 
 TEST(Program, SessionOnATerminal)
 {
