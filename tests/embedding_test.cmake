@@ -96,11 +96,11 @@ else()
   step(${CMAKE_COMMAND} --build "${build}")
   set(app "${build}/app")
 
-  # `all` built the parent's targets and none of ours.
+  # `all` built the parent's targets and none of ours; no packages of ours.
   files_under("${build}" built)
   foreach(file IN LISTS built)
     get_filename_component(name "${file}" NAME)
-    if(name MATCHES "^faktorialis(_libcxx)?$|_test$|_bench$|^handloop$|^compile_commands.json$")
+    if(name MATCHES "^faktorialis(_libcxx)?$|_test$|_bench$|^handloop$|^compile_commands.json$|^CPack")
       fail("the parent's build made ${file}")
     endif()
   endforeach()
