@@ -1,6 +1,6 @@
 # Takes the framework into the project in tests/embedding one way, WAY:
 #   add_subdirectory  a copy of the project with ./faktorialis linked to SOURCE_DIR
-#   fetchcontent      FetchContent with SOURCE_DIR, fully disconnected
+#   fetchcontent      FetchContent_Declare with SOURCE_DIR: nothing to download
 #   find_package      the `framework` component installed from BUILD_DIR
 #   pkg-config        the same install, compiled with only pkg-config's flags
 # then builds it without a build type, runs its program and checks that the
@@ -88,7 +88,7 @@ else()
   if(WAY STREQUAL "add_subdirectory")
     file(CREATE_LINK "${SOURCE_DIR}" "${parent}/faktorialis" SYMBOLIC)
   elseif(WAY STREQUAL "fetchcontent")
-    list(APPEND configure -DFAKTORIALIS_SOURCE=${SOURCE_DIR} -DFETCHCONTENT_FULLY_DISCONNECTED=ON)
+    list(APPEND configure -DFAKTORIALIS_SOURCE=${SOURCE_DIR})
   else()
     list(APPEND configure -DCMAKE_PREFIX_PATH=${prefix})
   endif()
