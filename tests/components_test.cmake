@@ -1,0 +1,43 @@
+# Installs BUILD_DIR component by component, each into a fresh prefix, and
+# checks what each holds: `framework` the headers of the list HEADERS, the
+# generated version.hpp, the CMake package and faktorialis.pc; `program` the
+# binary and its man page. Together they are the whole install: no file is
+# left to a component of no name.
+#   cmake -DBUILD_DIR=... -DHEADERS=a.hpp,b.hpp -P components_test.cmake
+string(RANDOM LENGTH 8 suffix)
+set(work "$ENV{TMPDIR}")
+if(NOT work)
+  set(work /tmp)
+endif()
+set(work "${work}/faktorialis-components-${suffix}")
+file(REMOVE_RECURSE "${work}")
+
+string(REPLACE "," ";" headers "${HEADERS}")
+list(APPEND headers version.hpp)
+list(TRANSFORM headers PREPEND include/faktorialis/)
+set(expected_framework ${headers} share/cmake/faktorialis/faktorialisConfig.cmake
+    share/cmake/faktorialis/faktorialisConfigVersion.cmake share/pkgconfig/faktorialis.pc)
+set(expected_program bin/faktorialis share/man/man1/faktorialis.1)
+set(expected_all ${expected_framework} ${expected_program})
+set(expected_Unspecified "")
+
+foreach(component IN ITEMS framework program Unspecified all)
+  set(prefix "${work}/${component}")
+  set(install ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
+  if(NOT component STREQUAL "all")
+    list(APPEND install --component ${component})
+  endif()
+  execute_process(COMMAND ${install} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "failed (${status}): ${install}\n${out}")
+  endif()
+  file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
+  list(SORT installed)
+  set(expected ${expected_${component}})
+  list(SORT expected)
+  if(NOT "${installed}" STREQUAL "${expected}")
+    message(FATAL_ERROR "component ${component} installs\n  ${installed}\nexpected\n  ${expected}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${work}")
+message(STATUS "components framework and program: ok")
