@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Times faktorialis against the hand-written loop program, side by side.
+"""Times faktorialis against hand-written loop programs, side by side.
 
-Runs the two programs alternately on the same input, several times each, and
-prints the median wall time of each and the ratio framework / hand loop.
+Runs four programs on the same input in rounds, each program once a round in
+turn, and prints the median wall time of each and, for three pairs, the median
+of the rounds' ratios (a ratio taken within one round holds when the machine's
+speed drifts between rounds):
 
-    compare.py FAKTORIALIS HANDLOOP [--input 2147483647] [--runs 5]
+  - faktorialis against the hand loop built with the same flags;
+  - faktorialis against the hand loop built for this machine (-march=native);
+  - faktorialis with the baseline walk alone against the hand loop.
+
+    compare.py FAKTORIALIS BASELINE HANDLOOP NATIVE [--input 2147483647]
+               [--runs 5] [--compiler NAME]
 """
 import argparse
 import statistics
@@ -21,29 +28,46 @@ def timed(program, data):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("framework")
+    parser.add_argument("faktorialis")
+    parser.add_argument("baseline", help="faktorialis with the baseline walk alone")
     parser.add_argument("handloop")
+    parser.add_argument("native", help="the hand loop built with -march=native")
     parser.add_argument("--input", default="2147483647")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--compiler", default="", help="named in the heading")
     args = parser.parse_args()
 
+    programs = {
+        "faktorialis": args.faktorialis,
+        "faktorialis, baseline walk only": args.baseline,
+        "hand loop": args.handloop,
+        "hand loop, -march=native": args.native,
+    }
     data = (args.input + "\n").encode()
-    times = {args.framework: [], args.handloop: []}
+    times = {name: [] for name in programs}
     outputs = {}
     for _ in range(args.runs):
-        for program in times:
+        for name, program in programs.items():
             seconds, out = timed(program, data)
-            times[program].append(seconds)
-            outputs[program] = out
-    if outputs[args.framework] != outputs[args.handloop]:
-        sys.exit("the programs disagree: %r vs %r" % tuple(outputs.values()))
+            times[name].append(seconds)
+            outputs[name] = out
+    if len(set(outputs.values())) != 1:
+        sys.exit("the programs disagree: %r" % outputs)
 
-    framework = statistics.median(times[args.framework])
-    handloop = statistics.median(times[args.handloop])
-    print("input %s, %d alternating runs each, median wall time" % (args.input, args.runs))
-    print("  framework  %.3f s  (%s)" % (framework, " ".join("%.3f" % t for t in times[args.framework])))
-    print("  hand loop  %.3f s  (%s)" % (handloop, " ".join("%.3f" % t for t in times[args.handloop])))
-    print("ratio framework / hand loop: %.3f" % (framework / handloop))
+    heading = "input %s, %d rounds of alternating runs" % (args.input, args.runs)
+    if args.compiler:
+        heading = args.compiler + ", " + heading
+    print(heading)
+    print("median wall time (each run's in round order):")
+    width = max(len(name) for name in programs)
+    for name in programs:
+        print("  %-*s  %.3f s  (%s)" % (width, name, statistics.median(times[name]),
+                                       " ".join("%.3f" % t for t in times[name])))
+    print("median of the rounds' ratios:")
+    for a, b in [("faktorialis", "hand loop"), ("faktorialis", "hand loop, -march=native"),
+                 ("faktorialis, baseline walk only", "hand loop")]:
+        ratio = statistics.median(x / y for x, y in zip(times[a], times[b]))
+        print("  %s / %s: %.3f" % (a, b, ratio))
 
 
 if __name__ == "__main__":

@@ -80,6 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialogue{"IntMin", "-2147483648\n", "1"},
                     Dialogue{"FarBelowIntMinThenJunk", "-99999999999999999999x\n", "1"},
                     Dialogue{"ByteAbove127IsNoBlank", "\2405\n", "1"},  // \240 then 5
+                    Dialogue{"ByteAbove127IsNoSign", "\2535\n", "1"},   // 128 + '+', then 5
+                    Dialogue{"ByteAbove127IsNoDigit", "3\267\n", "6"},  // 3, then 128 + '7'
                     Dialogue{"TrailingText", "6 7 8\n", "720"},
                     Dialogue{"Empty", "", "1"},
                     Dialogue{"OnlyBlanks", " \t\n\n", "1"}),
