@@ -53,9 +53,9 @@ protected:
     /// Adds one to the count if cond(e) is true.
     void body(const Item& e) override
     {
-        if (cond(e)) {
-            ++_count;
-        }
+        // 0 or 1 added rather than an increment under an if: GCC then
+        // vectorises the count, as Clang does either way.
+        _count += cond(e) ? 1U : 0U;
     }
 
     /// Whether an item counts; by default every item does. Called once per
