@@ -45,19 +45,21 @@
 // -fstrict-vtable-pointers for Clang (main.cpp does both). Nothing is
 // allocated, except the exception object of a run() without an enumerator.
 //
-// Compare and optimist are part of the procedure's type only; no operation of
-// the skeleton reads them.
+// Compare and optimist: no operation of the skeleton reads them; the patterns
+// derived from it give them their meaning. Compare says which of two values
+// is the better one (Greater<Value> in greater.hpp, Less<Value> in less.hpp):
+// MaximumSearch keeps the best value under it. optimist says what a search
+// assumes before it has seen a deciding item: LinearSearch<Item, true> asks
+// whether every item has a property, LinearSearch<Item, false> whether some
+// item has it. Patterns to which neither matters, such as Summation and
+// Counting, pass Greater<Value> and false.
 #ifndef FAKTORIALIS_PROCEDURE_HPP
 #define FAKTORIALIS_PROCEDURE_HPP
 
 #include <cstdint>
 
 #include "enumerator.hpp"
-
-/// Ordering tag used as the Compare argument of procedures. Only its name is
-/// needed, so it is declared and never defined.
-template <typename Value>
-class Greater;
+#include "greater.hpp"
 
 /// The loop over one Enumerator<Item>, computing values of type Value.
 /// Calling order for a user: construct the derived procedure, addEnumerator(),

@@ -1,0 +1,69 @@
+// counting.hpp - Counting: the pattern that counts the items of an
+// enumeration that have a property.
+//
+// After run(), result() holds the number of items, taken up to (not
+// including) the first item that whileCond() rejects or to the end, for
+// which cond() is true. By default cond() accepts every item, so a plain
+// Counting<Item> gives the length of the enumeration. The multiples of 7 in
+// [1, 1000]:
+//
+//   class MultiplesOfSeven : public Counting<int> {
+//   protected:
+//       bool cond(const int& e) const override { return e % 7 == 0; }
+//   };
+//
+//   IntervalEnumerator enor(1, 1000);
+//   MultiplesOfSeven pr;
+//   pr.addEnumerator(&enor);
+//   pr.run();                         // pr.result() == 142
+//
+// The count is an unsigned long long, at least 64 bits wide, so it holds
+// every count an enumerator of the framework can reach in practice:
+// IntervalEnumerator(INT_MIN, INT_MAX) has 2^32 items. The count is never
+// checked for overflow; at one item a nanosecond, 2^64 items take centuries.
+//
+// Hooks, in the order run() calls them for each item: whileCond(item), then,
+// if the walk goes on, cond(item) from body(). A concrete counting may
+// override cond() and the skeleton's whileCond(), first() and loopCond().
+//
+// Cost: per item the skeleton's calls, cond() and one increment, like
+// std::count_if; one count is held, nothing is allocated.
+#ifndef FAKTORIALIS_COUNTING_HPP
+#define FAKTORIALIS_COUNTING_HPP
+
+#include "procedure.hpp"
+
+/// Counts the items for which cond() is true. The count is an
+/// unsigned long long (at least 64 bits).
+template <typename Item>
+class Counting : public Procedure<Item, unsigned long long, Greater<unsigned long long>, false> {
+public:
+    /// The count is 0 until the first run().
+    Counting() : _count(0) {}
+
+    /// The number of items of the last run() that satisfied cond(); 0 before
+    /// the first run(). Valid as long as the procedure lives; the next
+    /// run() overwrites it.
+    const unsigned long long& result() const { return _count; }
+
+protected:
+    /// Starts the count at 0.
+    void init() override { _count = 0; }
+
+    /// Adds one to the count if cond(e) is true.
+    void body(const Item& e) override
+    {
+        if (cond(e)) {
+            ++_count;
+        }
+    }
+
+    /// Whether an item counts; by default every item does. Called once per
+    /// item that the walk reaches, from body(), in enumeration order.
+    virtual bool cond(const Item& /*e*/) const { return true; }
+
+private:
+    unsigned long long _count;
+};
+
+#endif

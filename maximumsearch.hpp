@@ -1,0 +1,107 @@
+// maximumsearch.hpp - MaximumSearch: the pattern that finds the best value
+// computed from the items of an enumeration, and the item it came from.
+//
+// After run(), over the items that satisfy cond(), taken up to (not
+// including) the first item that whileCond() rejects or to the end:
+//  - found() tells whether there was any such item;
+//  - best() is the best func(item) under Compare: no other qualifying item
+//    has a value v with Compare()(v, best()) true;
+//  - bestItem() is the item best() came from; on ties, the earliest item
+//    wins (a later value replaces the best only if it is strictly better).
+// With Greater<Value> (the default) best() is the maximum, with Less<Value>
+// (less.hpp) the minimum. The number in [-5, 5] whose square is smallest,
+// among the odd ones:
+//
+//   class SmallestOddSquare : public MaximumSearch<int, int, Less<int>> {
+//   protected:
+//       int func(const int& e) const override { return e * e; }
+//       bool cond(const int& e) const override { return e % 2 != 0; }
+//   };
+//
+//   IntervalEnumerator enor(-5, 5);
+//   SmallestOddSquare pr;
+//   pr.addEnumerator(&enor);
+//   pr.run();                         // found(), best() == 1, bestItem() == -1
+//
+// With no qualifying item found() is false and best() and bestItem() give the
+// value-initialised Value() and Item() (0 for arithmetic types, an empty
+// string for std::string); they do the same before the first run().
+//
+// Hooks, in the order run() calls them for each item: whileCond(item), then,
+// if the walk goes on, cond(item) from body() and, only if it is true,
+// func(item), exactly once; then Compare()(func(item), best()) unless the item
+// is the first that qualifies. A concrete search defines func() and may
+// override cond() and the skeleton's whileCond(), first() and loopCond().
+// Value and Item must be default-constructible and copy-assignable; Compare
+// must be default-constructible and a strict weak ordering (see greater.hpp).
+//
+// Cost: per item the skeleton's calls and cond(); per qualifying item one
+// func() and one comparison, and a copy of the value and the item when they
+// become the best, like std::max_element with a projection. One Value and one
+// Item are held, nothing is allocated.
+#ifndef FAKTORIALIS_MAXIMUMSEARCH_HPP
+#define FAKTORIALIS_MAXIMUMSEARCH_HPP
+
+#include <utility>
+
+#include "procedure.hpp"
+
+/// Finds the best func(item) under Compare over the items with cond(), and
+/// the earliest item that gives it.
+template <typename Item, typename Value = Item, typename Compare = Greater<Value>>
+class MaximumSearch : public Procedure<Item, Value, Compare, false> {
+public:
+    /// Nothing is found until the first run(); best() and bestItem() give
+    /// Value() and Item().
+    MaximumSearch() : _found(false), _best(), _bestItem() {}
+
+    /// Whether the last run() met an item that satisfied cond(); false
+    /// before the first run().
+    bool found() const { return _found; }
+    /// The best func(item) of the last run(); Value() when found() is false.
+    /// Valid as long as the procedure lives; the next run() overwrites it.
+    const Value& best() const { return _best; }
+    /// The earliest qualifying item of the last run() whose func() is best();
+    /// Item() when found() is false. Valid as long as the procedure lives;
+    /// the next run() overwrites it.
+    const Item& bestItem() const { return _bestItem; }
+
+protected:
+    /// Forgets the previous run: found() becomes false, best() Value() and
+    /// bestItem() Item().
+    void init() override
+    {
+        _found = false;
+        _best = Value();
+        _bestItem = Item();
+    }
+
+    /// If cond(e), computes func(e) once and keeps it and e when it is the
+    /// first qualifying value or Compare() says it is better than best().
+    void body(const Item& e) override
+    {
+        if (!cond(e)) {
+            return;
+        }
+        Value value = func(e);
+        if (!_found || Compare()(value, _best)) {
+            _found = true;
+            _best = std::move(value);
+            _bestItem = e;
+        }
+    }
+
+    /// The value of an item, to be compared under Compare. Called once per
+    /// item for which cond() is true, in enumeration order.
+    virtual Value func(const Item& e) const = 0;
+    /// Whether an item takes part in the search; by default every item does.
+    /// Called once per item that the walk reaches, before func().
+    virtual bool cond(const Item& /*e*/) const { return true; }
+
+private:
+    bool _found;
+    Value _best;
+    Item _bestItem;
+};
+
+#endif

@@ -1,0 +1,91 @@
+// rangeenumerator.hpp - RangeEnumerator: the items of an iterator range
+// [from, to), in order, by value.
+//
+// Walks any forward iterator range: the items of a container, a part of one,
+// or a plain array. current() returns a copy of the item under the cursor, of
+// the iterator's value_type, and first() restarts the walk. From a
+// container, the iterator type is deduced:
+//
+//   std::vector<int> v{3, 1, 4};
+//   RangeEnumerator enor(v);          // RangeEnumerator<std::vector<int>::const_iterator>
+//   Counting<int> pr;
+//   pr.addEnumerator(&enor);
+//   pr.run();                         // pr.result() == 3
+//
+//   RangeEnumerator tail(v.begin() + 1, v.end());   // yields 1, 4
+//
+// The enumerator holds iterators, not the items: the container must outlive
+// it and keep its iterators valid (no insertion into a vector, say) for as
+// long as it is walked. Building one from a temporary container does not
+// compile, for that reason; items changed through the container during a
+// walk are seen as they are when current() reads them.
+//
+// Calling order: as for every enumerator (enumerator.hpp); first() may be
+// called at any time and starts again from `from`.
+//
+// Cost: an iterator comparison, increment or dereference per operation, and a
+// copy of the item for each current(); three iterators are held, nothing is
+// allocated.
+#ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
+#define FAKTORIALIS_RANGEENUMERATOR_HPP
+
+#include <iterator>
+#include <type_traits>
+#include <utility>
+
+#include "enumerator.hpp"
+
+/// Enumerates the items of [from, to) of a forward iterator, by value. The
+/// cursor is unset until the first first().
+template <typename Iterator>
+class RangeEnumerator : public Enumerator<typename std::iterator_traits<Iterator>::value_type> {
+    static_assert(std::is_base_of_v<std::forward_iterator_tag,
+                                    typename std::iterator_traits<Iterator>::iterator_category>,
+                  "RangeEnumerator restarts its walk, so it needs a forward iterator");
+
+public:
+    /// The type of the items, the iterator's value_type.
+    using Item = typename std::iterator_traits<Iterator>::value_type;
+
+    /// Walks [from, to); `to` must be reachable from `from`. The range is
+    /// borrowed: what it refers to must outlive the enumerator.
+    RangeEnumerator(Iterator from, Iterator to) : _from(from), _to(to), _cur(from) {}
+
+    /// Walks the whole of `container`, from std::cbegin to std::cend. The
+    /// container is borrowed, not copied: it must outlive the enumerator.
+    template <typename Container,
+              typename = std::enable_if_t<
+                  std::is_convertible_v<decltype(std::cbegin(std::declval<const Container&>())),
+                                        Iterator>>>
+    explicit RangeEnumerator(const Container& container)
+        : RangeEnumerator(std::cbegin(container), std::cend(container))
+    {
+    }
+
+    /// A temporary container would be gone before the walk: not allowed.
+    template <typename Container,
+              typename = std::enable_if_t<
+                  std::is_convertible_v<decltype(std::cbegin(std::declval<const Container&>())),
+                                        Iterator>>>
+    explicit RangeEnumerator(const Container&& container) = delete;
+
+    /// Puts the cursor on `from`; restarts the walk when called again.
+    void first() override { _cur = _from; }
+    /// Moves the cursor to the following item. Precondition: !end().
+    void next() override { ++_cur; }
+    /// True once the cursor has reached `to`.
+    bool end() const override { return _cur == _to; }
+    /// A copy of the item under the cursor. Precondition: !end().
+    Item current() const override { return *_cur; }
+
+private:
+    Iterator _from, _to;
+    Iterator _cur;
+};
+
+/// Deduces the container's const iterator: `RangeEnumerator enor(v);`.
+template <typename Container>
+RangeEnumerator(const Container&)
+    -> RangeEnumerator<decltype(std::cbegin(std::declval<const Container&>()))>;
+
+#endif
