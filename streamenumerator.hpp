@@ -197,7 +197,7 @@ private:
         try {
             return buf.sgetc();
         } catch (...) {
-            bufferFailed();
+            bufferFailed(std::current_exception());
         }
     }
 
@@ -208,7 +208,7 @@ private:
         try {
             return buf.snextc();
         } catch (...) {
-            bufferFailed();
+            bufferFailed(std::current_exception());
         }
     }
 
@@ -278,13 +278,13 @@ private:
                std::is_same_v<Item, char16_t> || std::is_same_v<Item, char32_t>;
     }
 
-    // Called inside a handler of the buffer's exception: marks the stream
-    // bad and fails the walk with a READ_ERROR that nests the exception.
-    [[noreturn]] void bufferFailed()
+    // Called inside the handler of `thrown`, the buffer's exception: marks
+    // the stream bad and fails the walk with a READ_ERROR that nests it.
+    [[noreturn]] void bufferFailed(const std::exception_ptr& thrown)
     {
         std::string cause;
         try {
-            throw;
+            std::rethrow_exception(thrown);
         } catch (const std::system_error& e) {
             cause = e.code().message();
         } catch (const std::exception& e) {

@@ -108,16 +108,20 @@ private:
         for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
             if (byte < 0x20 || byte == 0x7f) {
-                const char* digits = "0123456789abcdef";
                 q += "\\x";
-                q += digits[byte / 16];
-                q += digits[byte % 16];
+                q += hexDigit(byte / 16);
+                q += hexDigit(byte % 16);
             } else {
                 q += text[i];
             }
         }
         q += text.size() > shown ? "\"..." : "\"";
         return q;
+    }
+
+    static char hexDigit(unsigned d)
+    {
+        return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10));
     }
 
     Kind _kind;

@@ -49,7 +49,9 @@ protected:
 
 }  // namespace
 
-int main()
+// StreamError is caught; only std::bad_alloc could escape, and then ending
+// the program is the answer.
+int main()  // NOLINT(bugprone-exception-escape)
 {
     // Without the sync, libstdc++ reads standard input through a file buffer,
     // which reports a failed read instead of taking it for the end.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <fstream>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -30,7 +31,8 @@ class FailingBuffer : public std::streambuf {
 public:
     explicit FailingBuffer(std::string text) : _text(std::move(text))
     {
-        setg(_text.data(), _text.data(), _text.data() + _text.size());
+        char* const begin = _text.data();
+        setg(begin, begin, std::next(begin, static_cast<std::ptrdiff_t>(_text.size())));
     }
 
 protected:
@@ -307,6 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct Message {
     const char* name;
     StreamError error;
+    // Read through GetParam(), which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
     std::string what;
 };
 
