@@ -25,7 +25,8 @@ checks that must hold when the example runs:
     `pr.run();   // best() == 1` checks pr.best() == 1;
   - any other part is prose and is left alone.
 Every check must also be reached: one that never runs fails the example.
-A block that is only a piece of code, such as the loop of a member function,
+A block with a main() of its own is compiled and run as it is, on empty
+input, and must exit with status 0. A block that is only a piece of code, such as the loop of a member function,
 is wrapped in the code it needs (CONTEXTS below).
 
   doc_examples.py --cxx g++ --root DIR --work DIR [--flag F]... \
@@ -339,7 +340,9 @@ def build_and_run(job):
     built = subprocess.run(command, capture_output=True, text=True)
     if built.returncode != 0:
         return False, label, "does not compile (%s):\n%s" % (source, built.stderr)
-    ran = subprocess.run([program], capture_output=True, text=True, timeout=60)
+    ran = subprocess.run(
+        [program], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60
+    )
     if ran.returncode != 0:
         return False, label, "failed with status %d (%s):\n%s%s" % (
             ran.returncode, source, ran.stdout, ran.stderr)
