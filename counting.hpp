@@ -39,7 +39,7 @@ template <typename Item>
 class Counting : public Procedure<Item, unsigned long long, Greater<unsigned long long>, false> {
 public:
     /// The count is 0 until the first run().
-    Counting() : _count(0) {}
+    Counting() {}
 
     /// The number of items of the last run() that satisfied cond(); 0 before
     /// the first run(). Valid as long as the procedure lives; the next
@@ -63,7 +63,7 @@ protected:
     virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
-    unsigned long long _count;
+    unsigned long long _count = 0;
 };
 
 #endif

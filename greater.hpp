@@ -25,7 +25,7 @@ class Greater {
 public:
     /// True when `a` is better than `b`, that is `a > b`; false for equal
     /// values. Neither argument is changed or kept.
-    bool operator()(const Value& a, const Value& b) const { return a > b; }
+    constexpr bool operator()(const Value& a, const Value& b) const { return a > b; }
 };
 
 #endif

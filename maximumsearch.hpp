@@ -53,7 +53,7 @@ class MaximumSearch : public Procedure<Item, Value, Compare, false> {
 public:
     /// Nothing is found until the first run(); best() and bestItem() give
     /// Value() and Item().
-    MaximumSearch() : _found(false), _best(), _bestItem() {}
+    MaximumSearch() : _best(), _bestItem() {}
 
     /// Whether the last run() met an item that satisfied cond(); false
     /// before the first run().
@@ -99,7 +99,7 @@ protected:
     virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
-    bool _found;
+    bool _found = false;
     Value _best;
     Item _bestItem;
 };

@@ -1,0 +1,742 @@
+// The patterns built on the skeleton: Counting, MaximumSearch and
+// LinearSearch as tables of enumerations and expected results, the calling
+// order of the searches recorded by an enumerator that logs every call, and
+// RangeEnumerator over the standard containers.
+#include <array>
+#include <climits>
+#include <forward_list>
+#include <limits>
+#include <list>
+#include <set>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "counting.hpp"
+#include "intervalenumerator.hpp"
+#include "less.hpp"
+#include "linearsearch.hpp"
+#include "maximumsearch.hpp"
+#include "rangeenumerator.hpp"
+#include "summation.hpp"
+
+namespace {
+
+using Items = std::vector<int>;
+using Log = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------
+// Types
+
+static_assert(Greater<int>()(2, 1) && !Greater<int>()(1, 1) && !Greater<int>()(1, 2));
+static_assert(Greater<int>()(INT_MAX, INT_MIN) && !Greater<int>()(INT_MIN, INT_MAX));
+static_assert(Less<int>()(1, 2) && !Less<int>()(1, 1) && !Less<int>()(2, 1));
+static_assert(Less<int>()(INT_MIN, INT_MAX) && !Less<int>()(INT_MAX, INT_MIN));
+
+// Summation's base is what it was when Greater was only declared.
+static_assert(std::is_base_of_v<Procedure<int, int, Greater<int>, false>, Summation<int>>);
+static_assert(
+    std::is_base_of_v<Procedure<int, unsigned long long, Greater<unsigned long long>, false>,
+                      Counting<int>>);
+static_assert(std::is_base_of_v<Procedure<int, int, Greater<int>, false>, MaximumSearch<int>>);
+static_assert(std::is_base_of_v<Procedure<int, long long, Less<long long>, false>,
+                                MaximumSearch<int, long long, Less<long long>>>);
+static_assert(std::is_base_of_v<Procedure<int, bool, Greater<bool>, false>, LinearSearch<int>>);
+static_assert(
+    std::is_base_of_v<Procedure<int, bool, Greater<bool>, true>, LinearSearch<int, true>>);
+static_assert(!std::is_abstract_v<Counting<int>>, "every item counts by default");
+static_assert(std::is_abstract_v<MaximumSearch<int>> && std::is_abstract_v<LinearSearch<int>>);
+static_assert(std::has_virtual_destructor_v<Counting<int>>);
+
+// IntervalEnumerator(INT_MIN, INT_MAX) has 2^32 items; the count holds them.
+using Count = std::remove_cv_t<std::remove_reference_t<decltype(Counting<int>().result())>>;
+static_assert(std::is_same_v<Count, unsigned long long>);
+static_assert(std::numeric_limits<Count>::digits >= 64);
+static_assert(std::numeric_limits<Count>::max() >= 1ULL << 32);
+
+// Building from a container deduces its const iterator; a temporary container
+// is refused, copies and moves of an enumerator are not.
+using VectorEnumerator = RangeEnumerator<Items::const_iterator>;
+static_assert(
+    std::is_same_v<decltype(RangeEnumerator(std::declval<const Items&>())), VectorEnumerator>);
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays): a plain array
+static_assert(std::is_same_v<decltype(RangeEnumerator(std::declval<const int (&)[3]>())),
+                             RangeEnumerator<const int*>>);
+static_assert(std::is_same_v<decltype(RangeEnumerator(std::declval<Items::iterator>(),
+                                                      std::declval<Items::iterator>())),
+                             RangeEnumerator<Items::iterator>>);
+static_assert(std::is_base_of_v<Enumerator<int>, VectorEnumerator>);
+static_assert(std::is_base_of_v<Enumerator<std::string>,
+                                RangeEnumerator<std::list<std::string>::const_iterator>>);
+static_assert(std::is_constructible_v<VectorEnumerator, const Items&>);
+static_assert(!std::is_constructible_v<VectorEnumerator, Items>, "would dangle");
+static_assert(!std::is_convertible_v<const Items&, VectorEnumerator>, "explicit");
+static_assert(std::is_copy_constructible_v<VectorEnumerator> &&
+              std::is_move_constructible_v<VectorEnumerator>);
+
+// ---------------------------------------------------------------------------
+// Fixtures
+
+// Properties the rows choose from; a plain pointer keeps the rows literal.
+using Property = bool (*)(int);
+bool any(int /*e*/)
+{
+    return true;
+}
+bool even(int e)
+{
+    return e % 2 == 0;
+}
+bool negative(int e)
+{
+    return e < 0;
+}
+bool nonNegative(int e)
+{
+    return e >= 0;
+}
+
+// Walks a vector of items and logs every call it receives, so that a test
+// sees exactly how far a search went.
+class RecordingEnumerator : public Enumerator<int> {
+public:
+    RecordingEnumerator(Log& log, Items items) : _log(log), _items(std::move(items)) {}
+    void first() override
+    {
+        _log.push_back("first");
+        _ind = 0;
+    }
+    void next() override
+    {
+        _log.push_back("next");
+        ++_ind;
+    }
+    bool end() const override
+    {
+        const bool ended = _ind >= _items.size();
+        _log.push_back(ended ? "end:true" : "end:false");
+        return ended;
+    }
+    int current() const override
+    {
+        _log.push_back("current:" + std::to_string(_items.at(_ind)));
+        return _items.at(_ind);
+    }
+
+private:
+    Log& _log;
+    Items _items;
+    std::size_t _ind = 0;
+};
+
+// Counts the items with the row's property.
+class CountIf : public Counting<int> {
+public:
+    explicit CountIf(Property property) : _property(property) {}
+
+protected:
+    bool cond(const int& e) const override { return _property(e); }
+
+private:
+    Property _property;
+};
+
+// The best magnitude, in a type wide enough for that of INT_MIN, over the
+// items with the row's property. Item and value differ, so a row can tell
+// which of two items with the same magnitude won.
+template <typename Compare>
+class BestMagnitude : public MaximumSearch<int, long long, Compare> {
+public:
+    explicit BestMagnitude(Property property, Log* log = nullptr) : _property(property), _log(log)
+    {
+    }
+
+protected:
+    long long func(const int& e) const override
+    {
+        record("func:" + std::to_string(e));
+        return e < 0 ? -static_cast<long long>(e) : e;
+    }
+    bool cond(const int& e) const override
+    {
+        record("cond:" + std::to_string(e));
+        return _property(e);
+    }
+
+private:
+    void record(const std::string& entry) const
+    {
+        if (_log != nullptr) {
+            _log->push_back(entry);
+        }
+    }
+    Property _property;
+    Log* _log;
+};
+
+// Searches for the row's property, logging each cond() when asked to.
+template <bool optimist>
+class Search : public LinearSearch<int, optimist> {
+public:
+    explicit Search(Property property, Log* log = nullptr) : _property(property), _log(log) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (_log != nullptr) {
+            _log->push_back("cond:" + std::to_string(e));
+        }
+        return _property(e);
+    }
+
+private:
+    Property _property;
+    Log* _log;
+};
+
+// ---------------------------------------------------------------------------
+// Counting
+
+struct CountingCase {
+    const char* name;
+    Items items;
+    Property property;
+    unsigned long long count;
+};
+
+void PrintTo(const CountingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CountingTest : public testing::TestWithParam<CountingCase> {};
+
+TEST_P(CountingTest, CountsTheItemsWithTheProperty)
+{
+    const CountingCase& c = GetParam();
+    RangeEnumerator enor(c.items);
+    CountIf pr(c.property);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations,
+    CountingTest,
+    testing::Values(CountingCase{"Empty", {}, any, 0},
+                    CountingCase{"EmptyFiltered", {}, even, 0},
+                    CountingCase{"Single", {7}, any, 1},
+                    CountingCase{"SingleNotQualifying", {7}, even, 0},
+                    CountingCase{"EveryItem", {1, 1, 2, 3, 5}, any, 5},
+                    CountingCase{"EqualItemsEachCount", {4, 4, 1, 4}, even, 3},
+                    CountingCase{"NoneQualifies", {1, 3, 5}, even, 0},
+                    CountingCase{"Extremes", {INT_MIN, 0, INT_MAX}, negative, 1},
+                    CountingCase{"ExtremesUnfiltered", {INT_MAX, INT_MIN}, any, 2}),
+    [](const testing::TestParamInfo<CountingCase>& row) { return row.param.name; });
+
+TEST(Counting, IntervalsAtTheEndsOfInt)
+{
+    IntervalEnumerator low(INT_MIN, INT_MIN + 2);
+    IntervalEnumerator high(INT_MAX - 3, INT_MAX);
+    CountIf pr(even);
+    pr.addEnumerator(&low);
+    pr.run();
+    EXPECT_EQ(pr.result(), 2U);
+    pr.addEnumerator(&high);
+    pr.run();
+    EXPECT_EQ(pr.result(), 2U);
+}
+
+TEST(Counting, SecondRunStartsFromZero)
+{
+    IntervalEnumerator enor(1, 1000);
+    CountIf pr(even);
+    EXPECT_EQ(pr.result(), 0U);
+    pr.addEnumerator(&enor);
+    pr.run();
+    pr.run();
+    EXPECT_EQ(pr.result(), 500U);
+}
+
+// ---------------------------------------------------------------------------
+// MaximumSearch
+
+struct MaximumCase {
+    const char* name;
+    Items items;
+    Property property;
+    bool minimum;  // Less instead of Greater
+    bool found;
+    long long best;
+    int bestItem;
+};
+
+void PrintTo(const MaximumCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// found(), best() and bestItem() of a search over `items`.
+template <typename Compare>
+std::tuple<bool, long long, int> bestMagnitude(const Items& items, Property property)
+{
+    RangeEnumerator enor(items);
+    BestMagnitude<Compare> pr(property);
+    pr.addEnumerator(&enor);
+    pr.run();
+    return {pr.found(), pr.best(), pr.bestItem()};
+}
+
+class MaximumSearchTest : public testing::TestWithParam<MaximumCase> {};
+
+TEST_P(MaximumSearchTest, FindsTheEarliestBestValue)
+{
+    const MaximumCase& c = GetParam();
+    const auto [found, best, bestItem] =
+        c.minimum ? bestMagnitude<Less<long long>>(c.items, c.property)
+                  : bestMagnitude<Greater<long long>>(c.items, c.property);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(best, c.best);
+    EXPECT_EQ(bestItem, c.bestItem);
+}
+
+constexpr bool kMax = false;
+constexpr bool kMin = true;
+constexpr long long kIntMinMagnitude = 2147483648LL;
+
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations,
+    MaximumSearchTest,
+    testing::Values(
+        MaximumCase{"EmptyMax", {}, any, kMax, false, 0, 0},
+        MaximumCase{"EmptyMin", {}, any, kMin, false, 0, 0},
+        MaximumCase{"SingleMax", {-7}, any, kMax, true, 7, -7},
+        MaximumCase{"SingleMin", {-7}, any, kMin, true, 7, -7},
+        MaximumCase{"NoneQualifiesMax", {1, 3, 5}, even, kMax, false, 0, 0},
+        MaximumCase{"NoneQualifiesMin", {1, 3, 5}, even, kMin, false, 0, 0},
+        MaximumCase{"TieEarliestWinsMax", {3, -3, 1, 3}, any, kMax, true, 3, 3},
+        MaximumCase{"TieEarliestNegativeWinsMax", {1, -3, 3}, any, kMax, true, 3, -3},
+        MaximumCase{"TieEarliestWinsMin", {2, -1, 1}, any, kMin, true, 1, -1},
+        MaximumCase{"TieEarliestPositiveWinsMin", {2, 1, -1}, any, kMin, true, 1, 1},
+        MaximumCase{"AllEqual", {5, 5, 5}, any, kMax, true, 5, 5},
+        MaximumCase{"SameItemsMax", {4, -9, 2, 7}, any, kMax, true, 9, -9},
+        MaximumCase{"SameItemsMin", {4, -9, 2, 7}, any, kMin, true, 2, 2},
+        MaximumCase{"FilterSkipsTheBestMax", {9, 4, -6, 3}, even, kMax, true, 6, -6},
+        MaximumCase{"FilterSkipsTheBestMin", {3, 4, -6, 1}, even, kMin, true, 4, 4},
+        MaximumCase{"BestIsLast", {1, 2, 3}, any, kMax, true, 3, 3},
+        MaximumCase{
+            "ExtremesMax", {0, INT_MAX, INT_MIN}, any, kMax, true, kIntMinMagnitude, INT_MIN},
+        MaximumCase{"ExtremesMin", {INT_MIN, INT_MAX}, any, kMin, true, INT_MAX, INT_MAX},
+        MaximumCase{
+            "IntMinFilteredOut", {INT_MIN, INT_MAX}, nonNegative, kMax, true, INT_MAX, INT_MAX}),
+    [](const testing::TestParamInfo<MaximumCase>& row) { return row.param.name; });
+
+// Value defaults to Item, Compare to Greater: the largest item itself.
+class Largest : public MaximumSearch<int> {
+protected:
+    int func(const int& e) const override { return e; }
+};
+
+TEST(MaximumSearch, DefaultsFindTheLargestItem)
+{
+    const Items items{INT_MIN, -1, INT_MAX, 0};
+    RangeEnumerator enor(items);
+    Largest pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_TRUE(pr.found());
+    EXPECT_EQ(pr.best(), INT_MAX);
+    EXPECT_EQ(pr.bestItem(), INT_MAX);
+}
+
+TEST(MaximumSearch, CallsFuncOncePerQualifyingItem)
+{
+    Log log;
+    RecordingEnumerator enor(log, {3, 2, 4});
+    BestMagnitude<Greater<long long>> pr(even, &log);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.best(), 4);
+    // clang-format off
+    EXPECT_EQ(log, (Log{"first",
+                        "end:false", "current:3", "current:3", "cond:3", "next",
+                        "end:false", "current:2", "current:2", "cond:2", "func:2", "next",
+                        "end:false", "current:4", "current:4", "cond:4", "func:4", "next",
+                        "end:true"}));
+    // clang-format on
+}
+
+TEST(MaximumSearch, SecondRunForgetsTheFirst)
+{
+    const Items some{-5, 2};
+    const Items none{1, 3};
+    RangeEnumerator someEnor(some);
+    RangeEnumerator noneEnor(none);
+    BestMagnitude<Greater<long long>> pr(even);
+    pr.addEnumerator(&someEnor);
+    pr.run();
+    EXPECT_EQ(pr.bestItem(), 2);
+    pr.addEnumerator(&noneEnor);
+    pr.run();
+    EXPECT_FALSE(pr.found());
+    EXPECT_EQ(pr.best(), 0);
+    EXPECT_EQ(pr.bestItem(), 0);
+}
+
+// Other value types: the least string in the order of std::string's <.
+class FirstWord : public MaximumSearch<std::string, std::string, Less<std::string>> {
+protected:
+    std::string func(const std::string& e) const override { return e; }
+    bool cond(const std::string& e) const override { return !e.empty(); }
+};
+
+TEST(MaximumSearch, StringsUnderLess)
+{
+    const std::list<std::string> words{"szam", "", "termeszetes", "faktorialis", "szam"};
+    RangeEnumerator enor(words);
+    FirstWord pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.best(), "faktorialis");
+}
+
+TEST(MaximumSearch, NothingFoundGivesEmptyStrings)
+{
+    const std::vector<std::string> words{"", ""};
+    RangeEnumerator enor(words);
+    FirstWord pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_FALSE(pr.found());
+    EXPECT_EQ(pr.best(), "");
+    EXPECT_EQ(pr.bestItem(), "");
+}
+
+// ---------------------------------------------------------------------------
+// LinearSearch
+
+struct SearchCase {
+    const char* name;
+    Items items;
+    Property property;
+    bool optimist;
+    bool result;
+    int item;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The answer and the deciding item of a search over `items`.
+template <bool optimist>
+std::pair<bool, int> search(const Items& items, Property property)
+{
+    RangeEnumerator enor(items);
+    Search<optimist> pr(property);
+    pr.addEnumerator(&enor);
+    pr.run();
+    return {pr.result(), pr.item()};
+}
+
+class LinearSearchTest : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(LinearSearchTest, AnswersAndNamesTheDecidingItem)
+{
+    const SearchCase& c = GetParam();
+    const auto [result, item] =
+        c.optimist ? search<true>(c.items, c.property) : search<false>(c.items, c.property);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(item, c.item);
+}
+
+constexpr bool kSome = false;  // pessimist: is there an item with cond?
+constexpr bool kAll = true;    // optimist: do all items have cond?
+
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations,
+    LinearSearchTest,
+    testing::Values(
+        SearchCase{"EmptySome", {}, even, kSome, false, 0},
+        SearchCase{"EmptyAll", {}, even, kAll, true, 0},
+        SearchCase{"SingleFoundSome", {-4}, negative, kSome, true, -4},
+        SearchCase{"SingleNotFoundSome", {4}, negative, kSome, false, 0},
+        SearchCase{"SingleHoldsAll", {4}, nonNegative, kAll, true, 0},
+        SearchCase{"SingleFailsAll", {-4}, nonNegative, kAll, false, -4},
+        SearchCase{"FirstMatchDecidesSome", {1, -2, -3}, negative, kSome, true, -2},
+        SearchCase{"FirstFailureDecidesAll", {1, -2, -3}, nonNegative, kAll, false, -2},
+        SearchCase{"NoneQualifiesSome", {1, 3, 5}, even, kSome, false, 0},
+        SearchCase{"NoneQualifiesAll", {1, 3, 5}, even, kAll, false, 1},
+        SearchCase{"EveryItemQualifiesSome", {2, 4}, even, kSome, true, 2},
+        SearchCase{"EveryItemQualifiesAll", {2, 4}, even, kAll, true, 0},
+        SearchCase{"SameItemsSome", {2, 4, 5, 6}, even, kSome, true, 2},
+        SearchCase{"SameItemsAll", {2, 4, 5, 6}, even, kAll, false, 5},
+        SearchCase{"IntMinLastSome", {5, INT_MAX, INT_MIN}, negative, kSome, true, INT_MIN},
+        SearchCase{"IntMinLastAll", {0, INT_MAX, INT_MIN}, nonNegative, kAll, false, INT_MIN},
+        SearchCase{"ExtremesHoldAll", {0, INT_MAX}, nonNegative, kAll, true, 0},
+        SearchCase{"IntMaxIsOdd", {INT_MIN, INT_MAX}, even, kAll, false, INT_MAX}),
+    [](const testing::TestParamInfo<SearchCase>& row) { return row.param.name; });
+
+// The exact calls a search makes. run() asks current() once for loopCond()
+// and once for body(); at the deciding item it stops before body().
+struct StopCase {
+    const char* name;
+    Items items;
+    bool optimist;
+    Log log;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinearSearchStopTest : public testing::TestWithParam<StopCase> {};
+
+TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
+{
+    const StopCase& c = GetParam();
+    Log log;
+    RecordingEnumerator enor(log, c.items);
+    if (c.optimist) {
+        Search<true> pr(even, &log);
+        pr.addEnumerator(&enor);
+        pr.run();
+    } else {
+        Search<false> pr(even, &log);
+        pr.addEnumerator(&enor);
+        pr.run();
+    }
+    EXPECT_EQ(log, c.log);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations,
+    LinearSearchStopTest,
+    testing::Values(
+        StopCase{"SomeStopsAtTheFirstMatch", {1, 2, 3, 4}, kSome,
+                 {"first",
+                  "end:false", "current:1", "cond:1", "current:1", "next",
+                  "end:false", "current:2", "cond:2"}},
+        StopCase{"SomeStopsAtTheVeryFirstItem", {2, 3}, kSome,
+                 {"first", "end:false", "current:2", "cond:2"}},
+        StopCase{"SomeWithoutMatchWalksToTheEnd", {1, 3}, kSome,
+                 {"first",
+                  "end:false", "current:1", "cond:1", "current:1", "next",
+                  "end:false", "current:3", "cond:3", "current:3", "next",
+                  "end:true"}},
+        StopCase{"AllStopsAtTheFirstFailure", {2, 4, 5, 6}, kAll,
+                 {"first",
+                  "end:false", "current:2", "cond:2", "current:2", "next",
+                  "end:false", "current:4", "cond:4", "current:4", "next",
+                  "end:false", "current:5", "cond:5"}},
+        StopCase{"AllWithoutFailureWalksToTheEnd", {2, 4}, kAll,
+                 {"first",
+                  "end:false", "current:2", "cond:2", "current:2", "next",
+                  "end:false", "current:4", "cond:4", "current:4", "next",
+                  "end:true"}},
+        StopCase{"EmptyAsksEndOnly", {}, kAll, {"first", "end:true"}}),
+    [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
+// clang-format on
+
+// A search that also stops at a sentinel: whileCond() ends it undecided.
+class NegativeBeforeZero : public LinearSearch<int> {
+protected:
+    bool cond(const int& e) const override { return e < 0; }
+    bool whileCond(const int& e) const override { return e != 0; }
+};
+
+TEST(LinearSearch, WhileCondEndsTheSearchUndecided)
+{
+    Log log;
+    RecordingEnumerator enor(log, {1, 0, -1});
+    NegativeBeforeZero pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_FALSE(pr.result());
+    EXPECT_EQ(pr.item(), 0);
+    EXPECT_EQ(
+        log,
+        (Log{"first", "end:false", "current:1", "current:1", "next", "end:false", "current:0"}));
+}
+
+TEST(LinearSearch, SecondRunStartsUndecided)
+{
+    const Items some{1, -2};
+    const Items none{1, 3};
+    RangeEnumerator someEnor(some);
+    RangeEnumerator noneEnor(none);
+    Search<false> pr(negative);
+    pr.addEnumerator(&someEnor);
+    pr.run();
+    EXPECT_TRUE(pr.result());
+    EXPECT_EQ(pr.item(), -2);
+    pr.addEnumerator(&noneEnor);
+    pr.run();
+    EXPECT_FALSE(pr.result());
+    EXPECT_EQ(pr.item(), 0);
+}
+
+TEST(LinearSearch, BeforeTheFirstRunAnswersAsForNoItems)
+{
+    EXPECT_FALSE(Search<false>(even).result());
+    EXPECT_TRUE(Search<true>(even).result());
+    EXPECT_EQ(Search<true>(even).item(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// RangeEnumerator
+
+// Walks `enor` from first() to end(), asking current() twice per element, and
+// gives up after `limit` elements so that a broken end() can't hang the test.
+template <typename Item>
+std::vector<Item> walk(Enumerator<Item>& enor, std::size_t limit)
+{
+    std::vector<Item> items;
+    for (enor.first(); !enor.end() && items.size() <= limit; enor.next()) {
+        const Item item = enor.current();
+        // cppcheck-suppress knownConditionTrueFalse
+        EXPECT_EQ(item, enor.current()) << "current() changed without next()";
+        items.push_back(item);
+    }
+    return items;
+}
+
+// Walks the enumerator twice, the second time after the end: both walks
+// must give the same items.
+template <typename Item>
+std::vector<Item> walkTwice(Enumerator<Item>&& enor)
+{
+    std::vector<Item> once = walk(enor, 64);
+    EXPECT_TRUE(enor.end());
+    EXPECT_EQ(walk(enor, 64), once) << "first() must restart the walk";
+    return once;
+}
+
+struct RangeCase {
+    const char* name;
+    Items (*walk)();
+    Items items;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RangeEnumeratorTest : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeEnumeratorTest, YieldsTheRangeInOrderAndRestarts)
+{
+    const RangeCase& c = GetParam();
+    EXPECT_EQ(c.walk(), c.items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers,
+    RangeEnumeratorTest,
+    testing::Values(RangeCase{"Vector",
+                              [] {
+                                  const Items v{INT_MIN, 0, INT_MAX};
+                                  return walkTwice(RangeEnumerator(v));
+                              },
+                              {INT_MIN, 0, INT_MAX}},
+                    RangeCase{"EmptyVector",
+                              [] {
+                                  const Items v;
+                                  return walkTwice(RangeEnumerator(v));
+                              },
+                              {}},
+                    RangeCase{"List",
+                              [] {
+                                  const std::list<int> l{5, 5, -6};
+                                  return walkTwice(RangeEnumerator(l));
+                              },
+                              {5, 5, -6}},
+                    RangeCase{"EmptyList",
+                              [] {
+                                  const std::list<int> l;
+                                  return walkTwice(RangeEnumerator(l));
+                              },
+                              {}},
+                    RangeCase{"ForwardList",
+                              [] {
+                                  const std::forward_list<int> l{3, 2, 1};
+                                  return walkTwice(RangeEnumerator(l));
+                              },
+                              {3, 2, 1}},
+                    RangeCase{"Array",
+                              [] {
+                                  const std::array<int, 4> a{9, 8, 7, 6};
+                                  return walkTwice(RangeEnumerator(a));
+                              },
+                              {9, 8, 7, 6}},
+                    RangeCase{"CArray",
+                              [] {
+                                  // NOLINTNEXTLINE(*-avoid-c-arrays): the case under test
+                                  const int a[] = {1, 2};
+                                  return walkTwice(RangeEnumerator(a));
+                              },
+                              {1, 2}},
+                    RangeCase{"SetInItsOwnOrder",
+                              [] {
+                                  const std::set<int> s{3, -1, 2};
+                                  return walkTwice(RangeEnumerator(s));
+                              },
+                              {-1, 2, 3}},
+                    RangeCase{"IteratorPair",
+                              [] {
+                                  const Items v{1, 2, 3, 4};
+                                  return walkTwice(RangeEnumerator(v.begin() + 1, v.end() - 1));
+                              },
+                              {2, 3}},
+                    RangeCase{"EmptyIteratorPair",
+                              [] {
+                                  const Items v{1, 2};
+                                  return walkTwice(RangeEnumerator(v.begin() + 1, v.begin() + 1));
+                              },
+                              {}}),
+    [](const testing::TestParamInfo<RangeCase>& row) { return row.param.name; });
+
+TEST(RangeEnumerator, FirstRestartsInTheMiddleOfAWalk)
+{
+    const Items v{4, 5, 6};
+    RangeEnumerator enor(v);
+    enor.first();
+    enor.next();
+    EXPECT_EQ(enor.current(), 5);
+    EXPECT_EQ(walk(enor, 3), v);
+}
+
+TEST(RangeEnumerator, ReadsTheItemWhenAskedAndReturnsACopy)
+{
+    Items v{1, 2};
+    RangeEnumerator<Items::iterator> enor(v.begin(), v.end());
+    enor.first();
+    const int before = enor.current();
+    // Read back through the enumerator's iterators.
+    // cppcheck-suppress unreadVariable
+    v[0] = 10;
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(enor.current(), 10);
+}
+
+TEST(RangeEnumerator, CopiesCarryTheirOwnCursor)
+{
+    const Items v{1, 2, 3};
+    RangeEnumerator enor(v);
+    enor.first();
+    RangeEnumerator copy = enor;
+    copy.next();
+    EXPECT_EQ(enor.current(), 1);
+    EXPECT_EQ(copy.current(), 2);
+}
+
+}  // namespace
