@@ -51,6 +51,13 @@
 // Neither rewinding nor throwing would do better: many streams can't seek,
 // and a throw would make every second run() fail.
 //
+// Extending. To read items of a type of your own, give it an operator>> that
+// reads one token and sets failbit when the token is no item. To give the
+// items more than the stream holds (their position, the item before them),
+// wrap the enumerator in an enumerator of your own that asks it for
+// current(), itemNumber() and line(); examples/largest.cpp and
+// examples/ascending.cpp do so. The class has no hooks to override.
+//
 // Calling order: the Enumerator contract. The stream is read only inside
 // first() and next(), one token at a time, up to the blank after it (left
 // unread); a procedure that stops early leaves the rest of the stream unread.
@@ -91,7 +98,9 @@ public:
         _parser.imbue(std::locale::classic());
     }
 
+    /// Not copyable: two cursors can't share one stream's position.
     StreamEnumerator(const StreamEnumerator&) = delete;
+    /// Not assignable, for the same reason.
     StreamEnumerator& operator=(const StreamEnumerator&) = delete;
 
     /// The first call reads the first item (or finds the stream empty);
