@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "linearsearch.hpp"
 #include "streamenumerator.hpp"
 #include "summation.hpp"
 
@@ -563,6 +564,28 @@ TEST(StreamProcedure, WalkThatStopsEarlyLeavesTheRestUnread)
     std::string rest;
     std::getline(in, rest);
     EXPECT_EQ(rest, " x");
+}
+
+class FirstNegative : public LinearSearch<int> {
+protected:
+    bool cond(const int& e) const override { return e < 0; }
+};
+
+TEST(StreamProcedure, SearchReadsNothingAfterTheDecidingItem)
+{
+    std::istringstream in("4 -3\n99999999999 x");
+    StreamEnumerator<int> enor(in);
+    FirstNegative pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_TRUE(pr.result());
+    EXPECT_EQ(pr.item(), -3);
+    EXPECT_EQ(enor.itemNumber(), 2U);
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "");
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "99999999999 x") << "the line after the deciding item was read";
 }
 
 TEST(StreamProcedure, SecondProcedureGoesOnWhereTheFirstStopped)
