@@ -63,8 +63,10 @@
 // unread); a procedure that stops early leaves the rest of the stream unread.
 //
 // The stream is borrowed: it must outlive the enumerator, and nothing else
-// should read it during a walk. The enumerator is neither copyable nor
-// movable. Item must be default-constructible, copyable and readable with >>.
+// should read it during a walk. It is left as >> would leave it: eofbit at
+// the end, badbit after a read error. Its exception mask is not obeyed: the
+// enumerator reports the end through end() and failures as StreamErrors. The enumerator is neither
+// copyable nor movable. Item must be default-constructible, copyable and readable with >>.
 //
 // Cost: per item, the token is copied into a reused buffer and read with >>
 // from a reused string stream; current() returns a copy of the Item. The
@@ -168,11 +170,16 @@ private:
     bool readToken()
     {
         _text.clear();
-        const std::istream::sentry ready(_in, true);
-        if (!ready) {
+        // Checked before the sentry, which would add failbit to a stream at
+        // its end (and throw, if the stream's exception mask says so).
+        if (!_in.good()) {
             if (_in.eof() && !_in.bad()) {
                 return false;
             }
+            fail(StreamError(StreamError::Kind::READ_ERROR, _count + 1, _line, _text));
+        }
+        const std::istream::sentry ready(_in, true);
+        if (!ready) {
             fail(StreamError(StreamError::Kind::READ_ERROR, _count + 1, _line, _text));
         }
         std::streambuf& buf = *_in.rdbuf();
@@ -184,7 +191,7 @@ private:
             c = step(buf);
         }
         if (Traits::eq_int_type(c, Traits::eof())) {
-            _in.setstate(std::ios_base::eofbit);
+            setState(std::ios_base::eofbit);
             return false;
         }
         ++_count;
@@ -194,7 +201,7 @@ private:
             c = step(buf);
         }
         if (Traits::eq_int_type(c, Traits::eof())) {
-            _in.setstate(std::ios_base::eofbit);
+            setState(std::ios_base::eofbit);
         }
         return true;
     }
@@ -300,12 +307,7 @@ private:
             cause = e.what();
         } catch (...) {  // NOLINT(bugprone-empty-catch): no message to add
         }
-        try {
-            _in.setstate(std::ios_base::badbit);
-        } catch (const std::ios_base::failure&) {  // NOLINT(bugprone-empty-catch)
-            // The stream's exception mask asked for this; the StreamError
-            // below says the same.
-        }
+        setState(std::ios_base::badbit);
         const std::uint64_t item = _text.empty() ? _count + 1 : _count;
         try {
             std::throw_with_nested(
@@ -316,6 +318,16 @@ private:
         _count = item;
         _state = State::FAILED;
         std::rethrow_exception(_error);
+    }
+
+    // Adds `state` to the stream's state. The stream's exception mask is not
+    // obeyed: the end shows in end(), a failure as a StreamError.
+    void setState(std::ios_base::iostate state)
+    {
+        try {
+            _in.setstate(state);
+        } catch (const std::ios_base::failure&) {  // NOLINT(bugprone-empty-catch)
+        }
     }
 
     // Ends the walk with `error`, kept to be thrown again by first()/next().

@@ -407,6 +407,20 @@ TEST(StreamEnumerator, StreamAlreadyAtItsEndIsEmpty)
     EXPECT_EQ(walkAll<int>(in).ending, "end after 0");
 }
 
+TEST(StreamEnumerator, ExceptionMaskOfTheStreamIsNotObeyed)
+{
+    std::istringstream clean("1 2\n");
+    clean.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
+    EXPECT_EQ(walkAll<int>(clean).ending, "end after 2");
+    EXPECT_TRUE(clean.eof());
+
+    FailingBuffer failing("1 2");
+    std::istream broken(&failing);
+    broken.exceptions(std::ios_base::badbit);
+    EXPECT_EQ(walkAll<int>(broken).ending, "read error at item 2, line 1: [2]");
+    EXPECT_TRUE(broken.bad());
+}
+
 TEST(StreamEnumerator, FormatFlagsOfTheStreamApply)
 {
     std::istringstream in("ff -10 g");
