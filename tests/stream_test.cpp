@@ -409,10 +409,10 @@ TEST(StreamEnumerator, StreamAlreadyAtItsEndIsEmpty)
 
 TEST(StreamEnumerator, ExceptionMaskOfTheStreamIsNotObeyed)
 {
-    std::istringstream clean("1 2\n");
-    clean.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
-    EXPECT_EQ(walkAll<int>(clean).ending, "end after 2");
-    EXPECT_TRUE(clean.eof());
+    std::istringstream good("1 2\n");
+    good.exceptions(std::ios_base::eofbit | std::ios_base::failbit | std::ios_base::badbit);
+    EXPECT_EQ(walkAll<int>(good).ending, "end after 2");
+    EXPECT_TRUE(good.eof());
 
     FailingBuffer failing("1 2");
     std::istream broken(&failing);
