@@ -73,9 +73,10 @@
 // from a reused string stream; current() returns a copy of the Item. The
 // memory held is that of the longest token. The stream's sentry (with its
 // flush of a tied output stream) is made once per item, not per character.
-// Counting the negative ones of 2 million ints from a file takes about 2.2
-// times as long as a bare `while (in >> x)` loop, which checks none of the
-// above (whole-process figure, GCC 12, -O3).
+// Counting the negative ones of 2 million ints from a file takes about twice
+// as long (2.0 to 2.2 in the medians of two runs) as a bare
+// `while (in >> x)` loop, which checks none of the above (whole-process
+// figures, GCC 12, -O3).
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
 #define FAKTORIALIS_STREAMENUMERATOR_HPP
 
