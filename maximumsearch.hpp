@@ -84,11 +84,19 @@ protected:
             return;
         }
         Value value = func(e);
-        if (!_found || Compare()(value, _best)) {
-            _found = true;
-            _best = std::move(value);
-            _bestItem = e;
+        // Two states rather than `!_found || better`: a compiler can then split
+        // the walk into the part before the first qualifying item and the part
+        // after it, and treat the second as a plain maximum (GCC vectorises it).
+        if (_found) {
+            if (Compare()(value, _best)) {
+                _best = std::move(value);
+                _bestItem = e;
+            }
+            return;
         }
+        _found = true;
+        _best = std::move(value);
+        _bestItem = e;
     }
 
     /// The value of an item, to be compared under Compare. Called once per
