@@ -339,14 +339,15 @@ def build_and_run(job):
     command += args.flag + ["-I", args.root, source, "-o", program]
     built = subprocess.run(command, capture_output=True, text=True)
     if built.returncode != 0:
-        return False, label, "does not compile (%s):\n%s" % (source, built.stderr)
+        return False, label, "does not compile (%s):\n%s" % (source, built.stderr), count
     ran = subprocess.run(
         [program], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60
     )
     if ran.returncode != 0:
-        return False, label, "failed with status %d (%s):\n%s%s" % (
+        message = "failed with status %d (%s):\n%s%s" % (
             ran.returncode, source, ran.stdout, ran.stderr)
-    return True, label, ""
+        return False, label, message, count
+    return True, label, "", count
 
 
 def main():
@@ -372,14 +373,18 @@ def main():
             problems.append("%s: no ```cpp block found" % markdown)
         jobs += [(b, i, args, []) for i, b in enumerate(blocks)]
 
+    checks = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        for ok, label, message in pool.map(build_and_run, jobs):
+        for ok, label, message, count in pool.map(build_and_run, jobs):
             print(("ok     " if ok else "FAILED ") + label)
+            checks += count
             if not ok:
                 problems.append(label + " " + message)
+    if jobs and checks == 0:
+        problems.append("no comment was read as a check: the rules above have broken")
     for problem in problems:
         print(problem, file=sys.stderr)
-    print("%d examples, %d problems" % (len(jobs), len(problems)))
+    print("%d examples, %d checks, %d problems" % (len(jobs), checks, len(problems)))
     return 1 if problems else 0
 
 
