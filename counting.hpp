@@ -1,9 +1,9 @@
 // counting.hpp - Counting: the pattern that counts the items of an
 // enumeration that have a property.
 //
-// After run(), result() holds the number of items, taken up to (not
-// including) the first item that whileCond() rejects or to the end, for
-// which cond() is true. By default cond() accepts every item, so a plain
+// After run(), result() is the number of items for which cond() is true,
+// among those up to (not including) the first item that whileCond()
+// rejects, or to the end. By default cond() accepts every item, so a plain
 // Counting<Item> gives the length of the enumeration. The multiples of 7 in
 // [1, 1000]:
 //
@@ -53,9 +53,9 @@ protected:
     /// Adds one to the count if cond(e) is true.
     void body(const Item& e) override
     {
-        if (cond(e)) {
-            ++_count;
-        }
+        // 0 or 1 added rather than an increment under an if: GCC then
+        // vectorises the count, as Clang does either way.
+        _count += cond(e) ? 1U : 0U;
     }
 
     /// Whether an item counts; by default every item does. Called once per

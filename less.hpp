@@ -24,7 +24,8 @@ template <typename Value>
 class Less {
 public:
     /// True when `a` is better than `b`, that is `a < b`; false for equal
-    /// values. Neither argument is changed or kept.
+    /// values. Neither argument is changed or kept; usable in constant
+    /// expressions where the comparison is.
     constexpr bool operator()(const Value& a, const Value& b) const { return a < b; }
 };
 

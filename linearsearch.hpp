@@ -38,7 +38,7 @@
 //
 // The enumerator is never touched past the deciding item: the search neither
 // calls next() after it nor current() of a later item, so the enumerator is
-// left on it (a stream stays positioned right after it, say). Since run()
+// left on it and a caller may go on from there. Since run()
 // calls next() after every body(), the decision is taken before body(), in
 // loopCond(). That hook is const, as every inspector of the skeleton is, so
 // it records the answer in the two mutable members behind result() and

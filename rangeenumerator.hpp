@@ -35,8 +35,8 @@
 
 #include "enumerator.hpp"
 
-/// Enumerates the items of [from, to) of a forward iterator, by value. The
-/// cursor is unset until the first first().
+/// Enumerates the items of [from, to) of a forward iterator, by value. As
+/// with every enumerator, the walk starts with first().
 template <typename Iterator>
 class RangeEnumerator : public Enumerator<typename std::iterator_traits<Iterator>::value_type> {
     static_assert(std::is_base_of_v<std::forward_iterator_tag,

@@ -20,8 +20,9 @@ inline void sizes(benchmark::internal::Benchmark* b)
     b->RangeMultiplier(10)->Range(1000, kLargestN);
 }
 
-/// What a benchmark walks and computes, to pair the answers of both sides.
+/// What a benchmark walks, to pair the answers of both sides.
 enum class Walk { Vector, Interval };
+/// What a benchmark computes, to pair the answers of both sides.
 enum class Pattern { Counting, MaximumSearch, LinearSearch, OptimistSearch };
 
 /// Checks that the std algorithm and the framework agree: the first of the
