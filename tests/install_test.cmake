@@ -1,6 +1,7 @@
 # Installs the project from BUILD_DIR into a fresh prefix, then configures,
 # builds and runs the consumer project from a copy outside the source tree.
-#   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DCXX=... -DGENERATOR=... -P install_test.cmake
+#   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DCXX=... -DGENERATOR=... -DHEADERS=a.hpp,b.hpp \
+#         -P install_test.cmake
 string(RANDOM LENGTH 8 suffix)
 set(work "$ENV{TMPDIR}")
 if(NOT work)
@@ -18,9 +19,10 @@ function(step)
 endfunction()
 
 step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${work}/prefix")
-foreach(installed IN ITEMS bin/faktorialis include/faktorialis/enumerator.hpp
-        include/faktorialis/intervalenumerator.hpp include/faktorialis/procedure.hpp
-        include/faktorialis/summation.hpp)
+# HEADERS: the framework's headers, separated by commas.
+string(REPLACE "," ";" headers "${HEADERS}")
+list(TRANSFORM headers PREPEND include/faktorialis/)
+foreach(installed IN ITEMS bin/faktorialis ${headers})
   if(NOT EXISTS "${work}/prefix/${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

@@ -1,0 +1,133 @@
+// streamerror.hpp - StreamError: what a StreamEnumerator throws when the data
+// it reads is not a clean sequence of items.
+//
+// Bad data is never the end of the data: a token that isn't an item, a number
+// the item type can't hold, and a stream that fails while it is read each end
+// the walk with a StreamError instead. The error tells where it happened (the
+// 1-based number of the item and the line it stands on), what stood there,
+// and which of the three it was:
+//
+//   std::istringstream in("4 8\n15 x 23");
+//   StreamEnumerator<int> enor(in);
+//   try {
+//       for (enor.first(); !enor.end(); enor.next()) {
+//           use(enor.current());
+//       }
+//   } catch (const StreamError& e) {
+//       // e.kind() == StreamError::Kind::MALFORMED: x is no int
+//       // e.itemNumber() == 4: the fourth token
+//       // e.line() == 2: it stands on the second line
+//       // e.text() == "x"
+//   }
+//
+// what() says the same in one line, for instance
+//   line 2, item 4: "x" is malformed
+// with the text cut after 40 bytes and control characters written as \xNN.
+// A READ_ERROR raised by an exception of the stream buffer carries that
+// exception as its nested one (std::rethrow_if_nested reaches it), and what()
+// ends with its message.
+//
+// To add a kind of error of your own, derive from StreamError; a handler
+// that catches StreamError by reference catches it too.
+//
+// Cost: the message is built once, when the error is made; the object holds
+// it and a copy of the text.
+#ifndef FAKTORIALIS_STREAMERROR_HPP
+#define FAKTORIALIS_STREAMERROR_HPP
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+/// The failure of a stream walk: which kind, at which item, on which line,
+/// and the text that stood there. Copyable; what() stays valid as long as the
+/// object lives.
+class StreamError : public std::runtime_error {
+public:
+    /// Why the walk stopped.
+    enum class Kind {
+        /// The token is not an item of the type read: `x` or `12x` as int.
+        MALFORMED,
+        /// The token is a number the item type can't hold, such as
+        /// 99999999999 as a 32-bit int; the value is not clamped.
+        OUT_OF_RANGE,
+        /// The stream failed while it was read (or was already failed).
+        READ_ERROR
+    };
+
+    /// Makes the error of the item numbered `itemNumber` (1-based), whose
+    /// token starts on line `line` (1-based) and reads `text`. `cause`, if
+    /// not empty, is added to the message after a colon.
+    StreamError(Kind kind,
+                std::uint64_t itemNumber,
+                std::uint64_t line,
+                const std::string& text,
+                const std::string& cause = std::string())
+        : std::runtime_error(message(kind, itemNumber, line, text, cause)), _kind(kind),
+          _itemNumber(itemNumber), _line(line), _text(text)
+    {
+    }
+
+    /// Which of the three failures it was.
+    Kind kind() const { return _kind; }
+    /// The 1-based number of the item that failed: the items before it were
+    /// read and delivered. For a READ_ERROR, the item that was being read.
+    std::uint64_t itemNumber() const { return _itemNumber; }
+    /// The 1-based line on which the failed token starts (lines end at \n);
+    /// for a READ_ERROR, the line the reading had reached.
+    std::uint64_t line() const { return _line; }
+    /// The offending token, whole and unchanged; for a READ_ERROR, whatever
+    /// of a token was read before the failure, often nothing.
+    const std::string& text() const { return _text; }
+
+private:
+    static std::string message(Kind kind,
+                               std::uint64_t itemNumber,
+                               std::uint64_t line,
+                               const std::string& text,
+                               const std::string& cause)
+    {
+        std::string m =
+            "line " + std::to_string(line) + ", item " + std::to_string(itemNumber) + ": ";
+        if (kind == Kind::READ_ERROR) {
+            m += "read error";
+        } else {
+            m += quoted(text) + (kind == Kind::MALFORMED ? " is malformed" : " is out of range");
+        }
+        if (!cause.empty()) {
+            m += ": " + cause;
+        }
+        return m;
+    }
+
+    // The text in double quotes, cut after 40 bytes, control bytes as \xNN.
+    static std::string quoted(const std::string& text)
+    {
+        const std::size_t shown = 40;
+        std::string q = "\"";
+        for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x20 || byte == 0x7f) {
+                q += "\\x";
+                q += hexDigit(byte / 16);
+                q += hexDigit(byte % 16);
+            } else {
+                q += text[i];
+            }
+        }
+        q += text.size() > shown ? "\"..." : "\"";
+        return q;
+    }
+
+    static char hexDigit(unsigned d)
+    {
+        return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10));
+    }
+
+    Kind _kind;
+    std::uint64_t _itemNumber;
+    std::uint64_t _line;
+    std::string _text;
+};
+
+#endif
