@@ -318,11 +318,8 @@ private:
             std::throw_with_nested(
                 StreamError(StreamError::Kind::READ_ERROR, item, _line, _text, cause));
         } catch (...) {
-            _error = std::current_exception();
+            failWith(std::current_exception(), item);
         }
-        _count = item;
-        _state = State::FAILED;
-        std::rethrow_exception(_error);
     }
 
     // Adds `state` to the stream's state. The stream's exception mask is not
@@ -338,8 +335,15 @@ private:
     // Ends the walk with `error`, kept to be thrown again by first()/next().
     [[noreturn]] void fail(const StreamError& error)
     {
-        _error = std::make_exception_ptr(error);
-        _count = error.itemNumber();
+        failWith(std::make_exception_ptr(error), error.itemNumber());
+    }
+
+    // Ends the walk at item `item` with `error` (a StreamError, possibly
+    // with a nested cause) and throws it.
+    [[noreturn]] void failWith(const std::exception_ptr& error, std::uint64_t item)
+    {
+        _error = error;
+        _count = item;
         _state = State::FAILED;
         std::rethrow_exception(_error);
     }

@@ -4,13 +4,8 @@
 # binary and its man page. Together they are the whole install: no file is
 # left to a component of no name.
 #   cmake -DBUILD_DIR=... -DHEADERS=a.hpp,b.hpp -P components_test.cmake
-string(RANDOM LENGTH 8 suffix)
-set(work "$ENV{TMPDIR}")
-if(NOT work)
-  set(work /tmp)
-endif()
-set(work "${work}/faktorialis-components-${suffix}")
-file(REMOVE_RECURSE "${work}")
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
+scratch_dir(work components)
 
 string(REPLACE "," ";" headers "${HEADERS}")
 list(APPEND headers version.hpp)
@@ -27,10 +22,7 @@ foreach(component IN ITEMS framework program Unspecified all)
   if(NOT component STREQUAL "all")
     list(APPEND install --component ${component})
   endif()
-  execute_process(COMMAND ${install} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${install}\n${out}")
-  endif()
+  step(${install})
   file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${prefix}" "${prefix}/*")
   list(SORT installed)
   set(expected ${expected_${component}})

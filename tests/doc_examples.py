@@ -167,9 +167,9 @@ def markdown_blocks(path, shown):
     return blocks
 
 
-def split_code(text):
-    """(code, comment) of one line; string and character literals are kept
-    in the code but don't count as comment starts."""
+def outside_literals(text):
+    """(index, character) of each character of `text` outside string and
+    character literals; the quotes that open and close them are left out too."""
     i, quote = 0, None
     while i < len(text):
         c = text[i]
@@ -180,52 +180,36 @@ def split_code(text):
                 quote = None
         elif c in "\"'":
             quote = c
-        elif text.startswith("//", i):
-            return text[:i], text[i + 2 :].strip()
+        else:
+            yield i, c
         i += 1
+
+
+def split_code(text):
+    """(code, comment) of one line; string and character literals are kept
+    in the code but don't count as comment starts."""
+    for i, _ in outside_literals(text):
+        if text.startswith("//", i):
+            return text[:i], text[i + 2 :].strip()
     return text, None
 
 
 def depth_change(code):
     """The change of brace depth over a line's code, outside literals."""
-    depth, i, quote = 0, 0, None
-    while i < len(code):
-        c = code[i]
-        if quote:
-            if c == "\\":
-                i += 1
-            elif c == quote:
-                quote = None
-        elif c in "\"'":
-            quote = c
-        elif c == "{":
-            depth += 1
-        elif c == "}":
-            depth -= 1
-        i += 1
-    return depth
+    return sum({"{": 1, "}": -1}.get(c, 0) for _, c in outside_literals(code))
 
 
 def top_level_parts(text):
     """`text` split at the commas outside brackets and literals."""
-    parts, depth, quote, start, i = [], 0, None, 0, 0
-    while i < len(text):
-        c = text[i]
-        if quote:
-            if c == "\\":
-                i += 1
-            elif c == quote:
-                quote = None
-        elif c in "\"'":
-            quote = c
-        elif c in "([{":
+    parts, depth, start = [], 0, 0
+    for i, c in outside_literals(text):
+        if c in "([{":
             depth += 1
         elif c in ")]}":
             depth -= 1
         elif c == "," and depth == 0:
             parts.append(text[start:i].strip())
             start = i + 1
-        i += 1
     parts.append(text[start:].strip())
     return [p for p in parts if p]
 

@@ -7,26 +7,13 @@
 # project's `all` and `cmake --install` hold nothing of ours.
 #   cmake -DWAY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DPARENT_DIR=... -DHEADERS=a.hpp,b.hpp
 #         -DVERSION=... -DCXX=... -DGENERATOR=... [-DPKG_CONFIG=...] -P embedding_test.cmake
-string(RANDOM LENGTH 8 suffix)
-set(work "$ENV{TMPDIR}")
-if(NOT work)
-  set(work /tmp)
-endif()
-set(work "${work}/faktorialis-${WAY}-${suffix}")
-file(REMOVE_RECURSE "${work}")
-file(MAKE_DIRECTORY "${work}")
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
+scratch_dir(work ${WAY})
 # The parent's settings are its own: nothing from the environment either.
 foreach(variable IN ITEMS CXXFLAGS CPPFLAGS CMAKE_BUILD_TYPE CMAKE_EXPORT_COMPILE_COMMANDS
         CMAKE_PREFIX_PATH PKG_CONFIG_LIBDIR)
   unset(ENV{${variable}})
 endforeach()
-
-function(step)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGV}\n${out}")
-  endif()
-endfunction()
 
 function(fail what)
   message(FATAL_ERROR "${WAY}: ${what}\n(left in ${work})")

@@ -2,21 +2,8 @@
 # builds and runs the consumer project from a copy outside the source tree.
 #   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DCXX=... -DGENERATOR=... -DHEADERS=a.hpp,b.hpp \
 #         -P install_test.cmake
-string(RANDOM LENGTH 8 suffix)
-set(work "$ENV{TMPDIR}")
-if(NOT work)
-  set(work /tmp)
-endif()
-set(work "${work}/faktorialis-install-test-${suffix}")
-file(REMOVE_RECURSE "${work}")
-file(MAKE_DIRECTORY "${work}")
-
-function(step)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "failed (${status}): ${ARGV}\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
+scratch_dir(work install-test)
 
 step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${work}/prefix")
 # HEADERS: the framework's headers, separated by commas.
