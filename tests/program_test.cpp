@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <termios.h>
 
 #include "process.hpp"
@@ -191,10 +191,35 @@ TEST(Program, DirectoryOnStandardInputIsAReadError)
     EXPECT_EQ(r.status, 1);
 }
 
+// Bytes the process `pid` has read so far, all files together, or -1.
+long long bytesRead(pid_t pid)
+{
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value) {
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return -1;
+}
+
+// Whether the process `pid` is blocked in read() on its standard input.
+bool blockedReadingStandardInput(pid_t pid)
+{
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    std::string fd;
+    return syscall >> number >> fd && number == std::to_string(SYS_read) && fd == "0x0";
+}
+
 // A terminal whose other side hangs up while the program is in the middle of
-// a number: the next read fails with EIO. The terminal is raw, so that the
-// digits reach the program before the line ends, and isn't the program's
-// controlling terminal, so that the hangup sends no SIGHUP.
+// a number: the read it is blocked in fails with EIO. (A read that starts only
+// after the hangup sees the end of the input instead, so the hangup waits
+// until the program has taken both digits and is blocked again.) The terminal
+// is raw, so that the digits reach the program before the line ends, and isn't
+// the program's controlling terminal, so that the hangup sends no SIGHUP.
 TEST(Program, TerminalHangupInTheMiddleOfANumberIsAReadError)
 {
     int master = -1;
@@ -223,14 +248,15 @@ TEST(Program, TerminalHangupInTheMiddleOfANumberIsAReadError)
 
     std::string seen;
     EXPECT_EQ(readTerminal(master, seen, prompt), prompt);
+    const long long before = bytesRead(pid);
+    ASSERT_GE(before, 0);
     ASSERT_EQ(write(master, "12", 2), 2);
-    // Hang up once the program has taken both digits.
-    int unread = -1;
-    for (int i = 0; i < 10000 && unread != 0; ++i) {
-        ASSERT_EQ(ioctl(slave, FIONREAD, &unread), 0);
+    bool waiting = false;
+    for (int i = 0; i < 10000 && !waiting; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waiting = bytesRead(pid) >= before + 2 && blockedReadingStandardInput(pid);
     }
-    EXPECT_EQ(unread, 0);
+    EXPECT_TRUE(waiting);
     close(master);
 
     std::string diagnostic;
