@@ -106,13 +106,48 @@ INSTANTIATE_TEST_SUITE_P(Inputs,
                              return info.param.name;
                          });
 
-TEST(Program, ClosedStandardInputReadsAsZero)
+struct StandardInput {
+    const char* name;
+    // All three are read through GetParam(), which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
+    Input input;
+    // cppcheck-suppress unusedStructMember
+    std::string out;
+    // cppcheck-suppress unusedStructMember
+    std::string err;  // with a non-empty one, the exit status is 1
+};
+
+void PrintTo(const StandardInput& c, std::ostream* os)
 {
-    const auto r = testing_process::run(program, "", Output::Pipe, Input::Closed);
-    EXPECT_EQ(r.out, prompt + "faktorialis:1\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    *os << c.name;
 }
+
+class StandardInputTest : public testing::TestWithParam<StandardInput> {};
+
+TEST_P(StandardInputTest, ClosedIsEmptyUnreadableIsAReadError)
+{
+    const StandardInput& c = GetParam();
+    const auto r = testing_process::run(program, "", Output::Pipe, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+}
+
+// A closed descriptor and one open for writing only both fail a read with
+// EBADF: the first is an input with nothing in it, the second an error.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    StandardInputTest,
+    testing::Values(StandardInput{"Closed", Input::Closed, prompt + "faktorialis:1\n", ""},
+                    StandardInput{"OpenForWritingOnly",
+                                  Input::WriteOnly,
+                                  prompt,
+                                  "faktorialis: read error: Bad file descriptor\n"},
+                    StandardInput{"Directory",
+                                  Input::Directory,
+                                  prompt,
+                                  "faktorialis: read error: Is a directory\n"}),
+    [](const testing::TestParamInfo<StandardInput>& info) { return info.param.name; });
 
 TEST(Program, PromptArrivesBeforeTheProgramWaitsForInput)
 {
@@ -180,14 +215,6 @@ TEST(Program, ResultLineLostToAClosedPipeIsReported)
     child.closeOutput();
     const auto r = child.finish("5\n");
     EXPECT_EQ(r.err, "faktorialis: write error: Broken pipe\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-TEST(Program, DirectoryOnStandardInputIsAReadError)
-{
-    const auto r = testing_process::run(program, "", Output::Pipe, Input::Directory);
-    EXPECT_EQ(r.out, prompt);
-    EXPECT_EQ(r.err, "faktorialis: read error: Is a directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
