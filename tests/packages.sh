@@ -79,7 +79,7 @@ holds "$scratch/dev" usr/include/faktorialis/summation.hpp usr/include/faktorial
 [[ ! -e $scratch/dev/usr/bin ]] || fail "the development package holds programs"
 
 # lintian: informational tags are listed, errors and warnings fail.
-lintian --fail-on error,warning --info "$program_deb" "$dev_deb" ||
+lintian --fail-on error,warning --display-info "$program_deb" "$dev_deb" ||
     fail "lintian reports errors or warnings"
 
 # The program runs from its package and from the archive, unpacked.
