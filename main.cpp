@@ -10,16 +10,21 @@
 // gives 1. The number is read by the rules of the stream's formatted
 // extraction in the "C" locale; input that isn't a number reads as 0, and so
 // does input that ends before a number. When standard input can't be read
-// (an I/O error, not its end) or the dialogue can't be written, the program
-// says so on standard error and exits with status 1; a failed read prints no
-// result.
+// (an I/O error, not its end, or a descriptor open for writing only) or the
+// dialogue can't be written, the program says so on standard error and exits
+// with status 1; a failed read prints no result. A closed standard input reads
+// as an empty one.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <locale>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "intervalenumerator.hpp"
 #include "summation.hpp"
@@ -136,15 +141,76 @@ int readNumber(std::istream& in)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-/// Reports a failed `what` ("read" or "write"), naming the error in `err`.
-int ioError(const char* what, int err)
+/// The outcome of one input or output step: `what` names the step that
+/// failed ("read" or "write"), or is null when it succeeded; `err` is the
+/// errno it failed with, 0 when the library set none.
+struct Status {
+    const char* what = nullptr;
+    int err = 0;
+
+    bool failed() const { return what != nullptr; }
+};
+
+/// Writes the prompt and flushes it. The read flushes it anyway; flushing it
+/// here as well keeps the prompt's error apart from the read's.
+Status writePrompt()
 {
-    if (err != 0) {
-        std::fprintf(stderr, "faktorialis: %s error: %s\n", what, std::strerror(err));
-    } else {
-        std::fprintf(stderr, "faktorialis: %s error\n", what);
+    std::cout << "termeszetes szam: ";
+    errno = 0;
+    std::cout.flush();
+    const int err = errno;
+    return std::cout.fail() ? Status{"write", err} : Status{};
+}
+
+/// The number read from standard input, and whether the read failed.
+struct Reading {
+    int number = 0;
+    Status status;
+};
+
+/// Reads the number from standard input. cin reads through stdin, whose
+/// error flag tells a failed read from the end of the input. A standard input
+/// that isn't open at all has simply nothing in it, like an empty file; one
+/// that is open but can't be read (open for writing only) is a read error.
+/// Both fail with EBADF, and only the closed one has no file status flags.
+Reading readInput()
+{
+    errno = 0;
+    const int number = readNumber(std::cin);
+    const int err = errno;
+    const bool closed = err == EBADF && fcntl(STDIN_FILENO, F_GETFL) == -1;
+    if (std::ferror(stdin) && !closed) {
+        return {number, Status{"read", err}};
     }
-    return 1;
+    return {number, Status{}};
+}
+
+/// Writes the result line and flushes it.
+Status writeResult(int value)
+{
+    errno = 0;
+    std::cout << "faktorialis:" << value << '\n' << std::flush;
+    const int err = errno;
+    return std::cout.fail() ? Status{"write", err} : Status{};
+}
+
+/// The exit status after `steps`: 0 when none failed, else 1, after one line
+/// on standard error for each step that failed, in the order given.
+int finish(std::initializer_list<Status> steps)
+{
+    int exitStatus = 0;
+    for (const Status& step : steps) {
+        if (!step.failed()) {
+            continue;
+        }
+        if (step.err != 0) {
+            std::fprintf(stderr, "faktorialis: %s error: %s\n", step.what, std::strerror(step.err));
+        } else {
+            std::fprintf(stderr, "faktorialis: %s error\n", step.what);
+        }
+        exitStatus = 1;
+    }
+    return exitStatus;
 }
 
 }  // namespace
@@ -155,37 +221,12 @@ int main()  // NOLINT(bugprone-exception-escape)
     // The number is printed by the "C" locale, whatever the environment says.
     std::cout.imbue(std::locale::classic());
 
-    // The read below flushes the prompt first; flushing it here as well
-    // keeps the prompt's error apart from the read's.
-    std::cout << "termeszetes szam: ";
-    errno = 0;
-    std::cout.flush();
-    const int promptErrno = errno;
-    const bool promptFailed = std::cout.fail();
-
-    // cin reads through stdin, whose error flag tells a failed read from the
-    // end of the input; a read that failed gives no number and no result. A
-    // standard input that isn't open at all (EBADF) has simply nothing in it,
-    // like an empty file.
-    errno = 0;
-    const int k = readNumber(std::cin);
-    const int readErrno = errno;
-    if (std::ferror(stdin) && readErrno != EBADF) {
-        if (promptFailed) {
-            ioError("write", promptErrno);
-        }
-        return ioError("read", readErrno);
+    const Status prompted = writePrompt();
+    const Reading reading = readInput();
+    if (reading.status.failed()) {
+        return finish({prompted, reading.status});  // a failed read prints no result
     }
-
-    const int value = factorial(k);
-
-    errno = 0;
-    std::cout << "faktorialis:" << value << '\n' << std::flush;
-    if (promptFailed) {
-        return ioError("write", promptErrno);
-    }
-    if (std::cout.fail()) {
-        return ioError("write", errno);
-    }
-    return 0;
+    const Status printed = writeResult(factorial(reading.number));
+    // Once the prompt is lost, the result line's error says nothing new.
+    return finish({prompted.failed() ? prompted : printed});
 }

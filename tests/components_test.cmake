@@ -1,7 +1,7 @@
 # Installs BUILD_DIR component by component, each into a fresh prefix, and
 # checks what each holds: `framework` the headers of the list HEADERS, the
 # generated version.hpp, the CMake package and faktorialis.pc; `program` the
-# binary and its man page. Together they are the whole install: no file is
+# binary and its compressed man page; each its copyright file and changelog. Together they are the whole install: no file is
 # left to a component of no name.
 #   cmake -DBUILD_DIR=... -DHEADERS=a.hpp,b.hpp -P components_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
@@ -11,8 +11,10 @@ string(REPLACE "," ";" headers "${HEADERS}")
 list(APPEND headers version.hpp)
 list(TRANSFORM headers PREPEND include/faktorialis/)
 set(expected_framework ${headers} share/cmake/faktorialis/faktorialisConfig.cmake
-    share/cmake/faktorialis/faktorialisConfigVersion.cmake share/pkgconfig/faktorialis.pc)
-set(expected_program bin/faktorialis share/man/man1/faktorialis.1)
+    share/cmake/faktorialis/faktorialisConfigVersion.cmake share/pkgconfig/faktorialis.pc
+    share/doc/libfaktorialis-dev/copyright share/doc/libfaktorialis-dev/changelog.gz)
+set(expected_program bin/faktorialis share/man/man1/faktorialis.1.gz
+    share/doc/faktorialis/copyright share/doc/faktorialis/changelog.gz)
 set(expected_all ${expected_framework} ${expected_program})
 set(expected_Unspecified "")
 

@@ -4,7 +4,10 @@
 #   find_package      the `framework` component installed from BUILD_DIR
 #   pkg-config        the same install, compiled with only pkg-config's flags
 # then builds it without a build type, runs its program and checks that the
-# project's `all` and `cmake --install` hold nothing of ours.
+# project's `all` and `cmake --install` hold nothing of ours. Every header is
+# included as <faktorialis/x.hpp>; from the build tree by its bare name as
+# well, while installed no bare name reaches the framework, and the parent's
+# own version.hpp is never shadowed by ours.
 #   cmake -DWAY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DPARENT_DIR=... -DHEADERS=a.hpp,b.hpp
 #         -DVERSION=... -DCXX=... -DGENERATOR=... [-DPKG_CONFIG=...] -P embedding_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
@@ -29,14 +32,25 @@ endfunction()
 set(parent "${work}/parent")
 file(COPY "${PARENT_DIR}/" DESTINATION "${parent}")
 string(REPLACE "," ";" headers "${HEADERS}")
-list(APPEND headers version.hpp)
-set(includes "// Every framework header, by both of its names.\n")
-foreach(header IN LISTS headers)
-  string(APPEND includes "#include <faktorialis/${header}>\n#include \"${header}\"\n")
-endforeach()
-file(WRITE "${parent}/headers.cpp" "${includes}")
-
+set(installed_way FALSE)
 if(WAY STREQUAL "find_package" OR WAY STREQUAL "pkg-config")
+  set(installed_way TRUE)
+endif()
+set(includes "// Every framework header by its name <faktorialis/x.hpp>; from the build\n"
+    "// tree also by the bare name, which installed headers don't answer to.\n"
+    "#include <faktorialis/version.hpp>\n")
+foreach(header IN LISTS headers)
+  string(APPEND includes "#include <faktorialis/${header}>\n")
+  if(installed_way)
+    string(APPEND includes "#if __has_include(\"${header}\")\n"
+           "#error \"the bare name ${header} reaches the installed framework\"\n#endif\n")
+  else()
+    string(APPEND includes "#include \"${header}\"\n")
+  endif()
+endforeach()
+file(WRITE "${parent}/headers.cpp" ${includes})
+
+if(installed_way)
   set(prefix "${work}/prefix")
   step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}" --component framework)
   # The three places that carry the version agree.
@@ -66,7 +80,7 @@ if(WAY STREQUAL "pkg-config")
   separate_arguments(cflags UNIX_COMMAND "${cflags}")
   file(MAKE_DIRECTORY "${build}/bin")
   step(${CXX} -std=c++20 -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-       -Wconversion -Werror ${cflags} "${parent}/app.cpp" "${parent}/framework.cpp"
+       -Wconversion -Werror ${cflags} "-I${parent}/own" "${parent}/app.cpp" "${parent}/framework.cpp"
        "${parent}/headers.cpp" -o "${build}/bin/app")
   set(app "${build}/bin/app")
 else()

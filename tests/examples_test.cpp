@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "largest: line 1, item 1: read error: Bad file descriptor\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Negatives,
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "negatives: line 1, item 1: read error: Bad file descriptor\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Ascending,
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "ascending: line 1, item 1: read error: Bad file descriptor\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
 
 TEST(Example, WriteErrorIsReported)
 {

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         Interval{"FromIntMin", INT_MIN, INT_MIN + 2, {INT_MIN, INT_MIN + 1, INT_MIN + 2}},
         Interval{"IntMinOnly", INT_MIN, INT_MIN, {INT_MIN}},
         Interval{"IntMaxToIntMin", INT_MAX, INT_MIN, {}}),
-    [](const testing::TestParamInfo<Interval>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Interval>& row) { return row.param.name; });
 
 TEST(IntervalEnumerator, FirstRestartsInTheMiddleOfAWalk)
 {

@@ -77,7 +77,8 @@ TEST(Model, AgreesWithTheDocumentedExamples)
 std::string escaped(const std::string& bytes)
 {
     std::ostringstream out;
-    for (const unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c >= 0x20 && c < 0x7f && c != '\\') {
             out << c;
         } else {
@@ -240,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LargeInput{"SixtyFourMiBOfBlanks", "", blanks, 64 * MiB, "5\n", "120"},
                     LargeInput{"SixteenMiBOfLeadingZeros", "+", "0", 16 * MiB, "7\n", "5040"},
                     LargeInput{"ThirtyTwoMiBOfDigits", "-", "1234567890", 32 * MiB, "x\n", "1"}),
-    [](const testing::TestParamInfo<LargeInput>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LargeInput>& row) { return row.param.name; });
 
 }  // namespace

@@ -22,9 +22,10 @@ namespace testing_process {
 
 /// Where the child's standard output goes.
 enum class Output { Pipe, DevFull, Closed };
-/// Where the child's standard input comes from: a pipe, nothing (closed), or
-/// a directory, which opens but fails every read with EISDIR.
-enum class Input { Pipe, Closed, Directory };
+/// Where the child's standard input comes from: a pipe, nothing (closed), a
+/// directory, which opens but fails every read with EISDIR, or /dev/null open
+/// for writing only, which fails every read with EBADF.
+enum class Input { Pipe, Closed, Directory, WriteOnly };
 /// What the child does on a write to a pipe nobody reads: die of the signal
 /// (the default), or see the write fail with EPIPE, as when a parent process
 /// leaves SIGPIPE ignored.
@@ -71,6 +72,8 @@ public:
             posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         } else if (input == Input::Directory) {
             posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0);
+        } else if (input == Input::WriteOnly) {
+            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_WRONLY, 0);
         } else {
             posix_spawn_file_actions_addclose(&actions, 0);
         }

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialogue{"TrailingText", "6 7 8\n", "720"},
                     Dialogue{"Empty", "", "1"},
                     Dialogue{"OnlyBlanks", " \t\n\n", "1"}),
-    [](const testing::TestParamInfo<Dialogue>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Dialogue>& row) { return row.param.name; });
 
 // The largest bound walks 2^31 - 2 elements: run only where that is seconds.
 class FullRangeTest : public testing::TestWithParam<Dialogue> {};
@@ -102,17 +102,52 @@ INSTANTIATE_TEST_SUITE_P(Inputs,
                          FullRangeTest,
                          testing::Values(Dialogue{"IntMax", "2147483647\n", "0"},
                                          Dialogue{"AboveIntMax", "99999999999\n", "0"}),
-                         [](const testing::TestParamInfo<Dialogue>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<Dialogue>& row) {
+                             return row.param.name;
                          });
 
-TEST(Program, ClosedStandardInputReadsAsZero)
+struct StandardInput {
+    const char* name;
+    // All three are read through GetParam(), which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
+    Input input;
+    // cppcheck-suppress unusedStructMember
+    std::string out;
+    // cppcheck-suppress unusedStructMember
+    std::string err;  // with a non-empty one, the exit status is 1
+};
+
+void PrintTo(const StandardInput& c, std::ostream* os)
 {
-    const auto r = testing_process::run(program, "", Output::Pipe, Input::Closed);
-    EXPECT_EQ(r.out, prompt + "faktorialis:1\n");
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    *os << c.name;
 }
+
+class StandardInputTest : public testing::TestWithParam<StandardInput> {};
+
+TEST_P(StandardInputTest, ClosedIsEmptyUnreadableIsAReadError)
+{
+    const StandardInput& c = GetParam();
+    const auto r = testing_process::run(program, "", Output::Pipe, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
+}
+
+// A closed descriptor and one open for writing only both fail a read with
+// EBADF: the first is an input with nothing in it, the second an error.
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    StandardInputTest,
+    testing::Values(StandardInput{"Closed", Input::Closed, prompt + "faktorialis:1\n", ""},
+                    StandardInput{"OpenForWritingOnly",
+                                  Input::WriteOnly,
+                                  prompt,
+                                  "faktorialis: read error: Bad file descriptor\n"},
+                    StandardInput{"Directory",
+                                  Input::Directory,
+                                  prompt,
+                                  "faktorialis: read error: Is a directory\n"}),
+    [](const testing::TestParamInfo<StandardInput>& row) { return row.param.name; });
 
 TEST(Program, PromptArrivesBeforeTheProgramWaitsForInput)
 {
@@ -151,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
     WriteFailureTest,
     testing::Values(WriteFailure{"FullDevice", Output::DevFull, "No space left on device"},
                     WriteFailure{"ClosedStandardOutput", Output::Closed, "Bad file descriptor"}),
-    [](const testing::TestParamInfo<WriteFailure>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<WriteFailure>& row) { return row.param.name; });
 
 // Reads from a pty master until `expected` has arrived or the child is gone.
 std::string readTerminal(int master, std::string& seen, const std::string& expected)
@@ -180,14 +215,6 @@ TEST(Program, ResultLineLostToAClosedPipeIsReported)
     child.closeOutput();
     const auto r = child.finish("5\n");
     EXPECT_EQ(r.err, "faktorialis: write error: Broken pipe\n");
-    EXPECT_EQ(r.status, 1);
-}
-
-TEST(Program, DirectoryOnStandardInputIsAReadError)
-{
-    const auto r = testing_process::run(program, "", Output::Pipe, Input::Directory);
-    EXPECT_EQ(r.out, prompt);
-    EXPECT_EQ(r.err, "faktorialis: read error: Is a directory\n");
     EXPECT_EQ(r.status, 1);
 }
 
@@ -336,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Leftover{"BlanksBeforeAreTaken", " \n\t4 x", "24", " x"},
                     Leftover{"DigitsOfAHugeNumberAreTaken", "-99999999999999999999x\n", "1", "x\n"},
                     Leftover{"NothingLeft", "5", "120", ""}),
-    [](const testing::TestParamInfo<Leftover>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Leftover>& row) { return row.param.name; });
 
 TEST(Program, SessionOnATerminal)
 {

@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
               fails,
               {"a"},
               "read error at item 2, line 1: [b]"}),
-    [](const testing::TestParamInfo<Input>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Input>& row) { return row.param.name; });
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Message{"FortyBytesShownWhole",
                             StreamError(Kind::MALFORMED, 1, 1, std::string(40, 'x')),
                             "line 1, item 1: \"" + std::string(40, 'x') + "\" is malformed"}),
-    [](const testing::TestParamInfo<Message>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Message>& row) { return row.param.name; });
 
 TEST(StreamEnumerator, BufferFailureIsNestedAndNamedInTheMessage)
 {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "counting.hpp"
-#include "rangeenumerator.hpp"
+#include <faktorialis/counting.hpp>
+#include <faktorialis/rangeenumerator.hpp>
 
 class LongWords : public Counting<char*> {
 protected:

@@ -1,6 +1,7 @@
 // Uses the framework from a project of its own: 5! as a Summation over an
 // IntervalEnumerator, the version macros, and the parent's own `framework`.
-// Prints "<major>.<minor>.<patch> 120 42".
+// Prints "<major>.<minor>.<patch> 120 42". The parent's own "version.hpp"
+// comes after the framework's include directories, and must be the one found.
 #include <cstdio>
 
 #include <faktorialis/intervalenumerator.hpp>
@@ -8,6 +9,11 @@
 #include <faktorialis/version.hpp>
 
 #include "settings.hpp"
+#include "version.hpp"
+
+#ifndef PARENT_OWN_VERSION_HPP
+#error "the framework's version.hpp shadows the parent's own"
+#endif
 
 #if FAKTORIALIS_VERSION_MAJOR < 1
 #error "the version macros aren't numbers usable in #if"
