@@ -181,7 +181,7 @@ protected:
             return traits_type::eof();
         }
         _c = _text[_pos++];
-        setg(&_c, &_c, &_c + 1);
+        setg(&_c, &_c, std::next(&_c));
         return traits_type::to_int_type(_c);
     }
 
