@@ -1,5 +1,7 @@
 // EnumeratorRange as a C++20 range: the concept holds, and the std::ranges
 // algorithms and views take it. Built as C++20 where the compiler has it.
+// Clang before 15 can't compile libstdc++'s views (over a std::vector
+// neither), so there the views are left out.
 #include <algorithm>
 #include <ranges>
 #include <vector>
@@ -27,12 +29,14 @@ TEST(EnumeratorRange20, RangesAlgorithmsAndViews)
     EnumeratorRange range(enor);
     EXPECT_EQ(std::ranges::count_if(range, [](int e) { return e < 0; }), 2);
     EXPECT_EQ(*std::ranges::find_if(range, [](int e) { return e > 5; }), 7);
+#if !(defined(__clang__) && __clang_major__ < 15 && defined(__GLIBCXX__))
     Items doubled;
     for (const int e : range | std::views::filter([](int e) { return e > 0; }) |
                            std::views::transform([](int e) { return 2 * e; })) {
         doubled.push_back(e);
     }
     EXPECT_EQ(doubled, (Items{8, 14, 12}));
+#endif
 }
 
 TEST(EnumeratorRange20, PairsOfAnyEnumeratorAsARange)
