@@ -512,6 +512,8 @@ TEST(EnumeratorRange, RangeForWalksEveryItemAndStartsAgain)
     for (int round = 0; round < 2; ++round) {
         Items seenItems;
         for (const int e : range) {
+            // The range-for itself is under test.
+            // cppcheck-suppress useStlAlgorithm
             seenItems.push_back(e);
         }
         EXPECT_EQ(seenItems, v);
@@ -563,6 +565,8 @@ TEST(EnumeratorRange, ErrorsPassOutOfBeginAndIncrement)
     int total = 0;
     try {
         for (const int e : range) {
+            // The range-for itself is under test.
+            // cppcheck-suppress useStlAlgorithm
             total += e;
         }
         ADD_FAILURE() << "no error";
@@ -579,6 +583,8 @@ TEST(EnumeratorRange, OverAComposition)
     ByTens groups(enor);
     std::vector<IntPair> all;
     for (const IntPair& g : EnumeratorRange(groups)) {
+        // The range-for itself is under test.
+        // cppcheck-suppress useStlAlgorithm
         all.push_back(g);
     }
     EXPECT_EQ(all, (std::vector<IntPair>{{0, 3}, {1, 23}, {3, 30}}));

@@ -33,6 +33,8 @@ TEST(EnumeratorRange20, RangesAlgorithmsAndViews)
     Items doubled;
     for (const int e : range | std::views::filter([](int e) { return e > 0; }) |
                            std::views::transform([](int e) { return 2 * e; })) {
+        // The range-for itself is under test.
+        // cppcheck-suppress useStlAlgorithm
         doubled.push_back(e);
     }
     EXPECT_EQ(doubled, (Items{8, 14, 12}));
