@@ -1,6 +1,6 @@
 // ascending - whether the whole numbers on standard input are in ascending
 // order (equal neighbours allowed): an optimist LinearSearch over the pairs
-// of consecutive numbers read by a StreamEnumerator.
+// of consecutive numbers (a PairEnumerator) read by a StreamEnumerator.
 //
 //   $ printf '1 2 2 7\n' | ascending
 //   ascending
@@ -14,56 +14,20 @@
 // blanks; anything else (a word, a number beyond the int range, a failed
 // read) is reported on standard error, and the program exits with status 1
 // without an answer. Either answer exits with status 0.
-#include <cstdint>
 #include <iostream>
+#include <utility>
 
 #include "linearsearch.hpp"
+#include "pairenumerator.hpp"
 #include "streamenumerator.hpp"
 
 namespace {
 
-/// Two consecutive numbers, and where the second one stood.
-struct Step {
-    int before;
-    int after;
-    std::uint64_t item;
-    std::uint64_t line;
-};
-
-/// The pairs (x1, x2), (x2, x3), ... of the numbers of a StreamEnumerator:
-/// one pair fewer than there are numbers, none for fewer than two.
-class StepEnumerator : public Enumerator<Step> {
-public:
-    /// Borrows `numbers`, which must outlive the enumerator.
-    explicit StepEnumerator(StreamEnumerator<int>& numbers) : _numbers(numbers) {}
-
-    void first() override
-    {
-        _numbers.first();
-        if (!_numbers.end()) {
-            next();
-        }
-    }
-    void next() override
-    {
-        _before = _numbers.current();
-        _numbers.next();
-    }
-    bool end() const override { return _numbers.end(); }
-    Step current() const override
-    {
-        return Step{_before, _numbers.current(), _numbers.itemNumber(), _numbers.line()};
-    }
-
-private:
-    StreamEnumerator<int>& _numbers;
-    int _before = 0;
-};
-
-/// Whether every number is at least as large as the one before it.
-class Ascending : public LinearSearch<Step, true> {
+/// Whether every number is at least as large as the one before it, over the
+/// pairs of consecutive numbers.
+class Ascending : public LinearSearch<std::pair<int, int>, true> {
 protected:
-    bool cond(const Step& e) const override { return e.before <= e.after; }
+    bool cond(const std::pair<int, int>& e) const override { return e.first <= e.second; }
 };
 
 }  // namespace
@@ -76,9 +40,9 @@ int main()  // NOLINT(bugprone-exception-escape)
     // which reports a failed read instead of taking it for the end.
     std::ios_base::sync_with_stdio(false);
     StreamEnumerator<int> numbers(std::cin);
-    StepEnumerator steps(numbers);
+    PairEnumerator<int> pairs(numbers);
     Ascending pr;
-    pr.addEnumerator(&steps);
+    pr.addEnumerator(&pairs);
     try {
         pr.run();
     } catch (const StreamError& e) {
@@ -88,9 +52,10 @@ int main()  // NOLINT(bugprone-exception-escape)
     if (pr.result()) {
         std::cout << "ascending\n";
     } else {
-        const Step& step = pr.item();
-        std::cout << "not ascending: " << step.after << " after " << step.before << " (item "
-                  << step.item << ", line " << step.line << ")\n";
+        // The search stops on the pair, and the numbers on its second one.
+        const std::pair<int, int>& step = pr.item();
+        std::cout << "not ascending: " << step.second << " after " << step.first << " (item "
+                  << numbers.itemNumber() << ", line " << numbers.line() << ")\n";
     }
     if (!std::cout.flush()) {
         std::cerr << "ascending: write error\n";

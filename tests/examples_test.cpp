@@ -1,6 +1,12 @@
 // The example programs as a user meets them: spawned with pipes, their
 // standard output, standard error and exit status compared byte for byte.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +47,8 @@ TEST_P(ExampleTest, PrintsTheAnswerOrReportsTheBadData)
 const char* const largest = FAKTORIALIS_EXAMPLE_LARGEST;
 const char* const negatives = FAKTORIALIS_EXAMPLE_NEGATIVES;
 const char* const ascending = FAKTORIALIS_EXAMPLE_ASCENDING;
+const char* const merge = FAKTORIALIS_EXAMPLE_MERGE;
+const char* const totals = FAKTORIALIS_EXAMPLE_TOTALS;
 const Input pipe = Input::Pipe;
 const Input closed = Input::Closed;  // reading fails with EBADF
 
@@ -167,6 +175,167 @@ INSTANTIATE_TEST_SUITE_P(
                 "ascending: line 1, item 1: read error: Bad file descriptor\n",
                 1}),
     [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals,
+    ExampleTest,
+    testing::Values(
+        Session{
+            "TotalPerKey", totals, "anna 5\nanna 7\nbela -2\n", pipe, "anna 12\nbela -2\n", "", 0},
+        Session{"KeyComingBackIsAGroupAgain",
+                totals,
+                "a 1\nb 2\na 3\n",
+                pipe,
+                "a 1\nb 2\na 3\n",
+                "",
+                0},
+        Session{"BlankLinesNoLineEnd", totals, "\nx 1\n\n  x\t2", pipe, "x 3\n", "", 0},
+        Session{"Empty", totals, "", pipe, "", "", 0},
+        Session{"Extremes",
+                totals,
+                "a -9223372036854775808\nb 9223372036854775807\n",
+                pipe,
+                "a -9223372036854775808\nb 9223372036854775807\n",
+                "",
+                0},
+        Session{"MalformedAmount",
+                totals,
+                "a 1\nb 2\nb 2x\n",
+                pipe,
+                "a 1\n",
+                "totals: line 3, item 6: \"2x\" is malformed\n",
+                1},
+        Session{"MissingAmount",
+                totals,
+                "a 1\nb\nc 3\n",
+                pipe,
+                "",
+                "totals: line 2: no amount after \"b\"\n",
+                1},
+        Session{"WordAfterTheAmount",
+                totals,
+                "a 1 2\n",
+                pipe,
+                "",
+                "totals: line 1: \"2\" after the amount\n",
+                1},
+        Session{"AmountOutOfRange",
+                totals,
+                "a 9223372036854775808\n",
+                pipe,
+                "",
+                "totals: line 1, item 2: \"9223372036854775808\" is out of range\n",
+                1},
+        Session{"TotalOutOfRange",
+                totals,
+                "a 9223372036854775807\na 1\n",
+                pipe,
+                "",
+                "totals: line 2: total out of range\n",
+                1},
+        Session{"ReadError",
+                totals,
+                "",
+                closed,
+                "",
+                "totals: line 1, item 1: read error: Bad file descriptor\n",
+                1}),
+    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+
+// merge reads two files named on its command line: each row writes the
+// files `first` and `second` (nullptr: not made) into a directory of its own
+// and runs the program there with `args`.
+struct MergeSession {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const MergeSession& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MergeTest : public testing::TestWithParam<MergeSession> {};
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_P(MergeTest, PrintsTheMergedKeysOrReportsTheBadData)
+{
+    const MergeSession& c = GetParam();
+    std::string dir = testing::TempDir() + "merge_XXXXXX";
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    if (c.first != nullptr) {
+        std::ofstream(dir + "/first") << c.first;
+    }
+    if (c.second != nullptr) {
+        std::ofstream(dir + "/second") << c.second;
+    }
+    const std::string command =
+        "cd '" + dir + "' && '" + merge + "' " + c.args + " </dev/null >out 2>err";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(contents(dir + "/out"), c.out);
+    EXPECT_EQ(contents(dir + "/err"), c.err);
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    for (const char* file : {"first", "second", "out", "err"}) {
+        std::remove((dir + "/" + file).c_str());
+    }
+    std::remove(dir.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Merge,
+    MergeTest,
+    testing::Values(MergeSession{"Merged",
+                                 "apple\nfig\npear\n",
+                                 "fig\nkiwi\n",
+                                 "first second",
+                                 "< apple\nfig\n> kiwi\n< pear\n",
+                                 "",
+                                 0},
+                    MergeSession{"Identical", "a\nb\n", "a\nb\n", "first second", "a\nb\n", "", 0},
+                    MergeSession{"BothEmpty", "", "", "first second", "", "", 0},
+                    MergeSession{"OneEmpty", "", "k\n", "first second", "> k\n", "", 0},
+                    MergeSession{"FirstUnsorted",
+                                 "b\na\n",
+                                 "c\n",
+                                 "first second",
+                                 "< b\n",
+                                 "merge: first: line 2: key not above the one before\n",
+                                 1},
+                    MergeSession{"SecondRepeatsAKey",
+                                 "x\n",
+                                 "a\nb\n\nb\n",
+                                 "first second",
+                                 "> a\n> b\n",
+                                 "merge: second: line 4: key not above the one before\n",
+                                 1},
+                    MergeSession{"MissingFile",
+                                 "a\n",
+                                 nullptr,
+                                 "first second",
+                                 "",
+                                 "merge: second: cannot open: No such file or directory\n",
+                                 1},
+                    MergeSession{"DirectoryIsAReadError",
+                                 "a\n",
+                                 "",
+                                 "first .",
+                                 "",
+                                 "merge: .: line 1, item 1: read error: Is a directory\n",
+                                 1},
+                    MergeSession{
+                        "OneFile", "a\n", "", "first", "", "usage: merge FILE1 FILE2\n", 1}),
+    [](const testing::TestParamInfo<MergeSession>& row) { return row.param.name; });
 
 TEST(Example, WriteErrorIsReported)
 {

@@ -1,0 +1,131 @@
+// merge - the keys of two files, each sorted by key, merged in ascending
+// order: a key of both files as it is, `< key` for a key of the first file
+// only, `> key` for one of the second only. A MergeEnumerator over the keys
+// read by two StreamEnumerators, walked by a range-for over an
+// EnumeratorRange.
+//
+//   $ printf 'apple\nfig\npear\n' > a; printf 'fig\nkiwi\n' > b
+//   $ merge a b
+//   < apple
+//   fig
+//   > kiwi
+//   < pear
+//
+// A key is a word, one a line, and keys compare byte by byte. Each file must
+// be in strictly ascending order: a key not above the one before it in the
+// same file ends the program with
+//   merge: FILE: line N: key not above the one before
+// and status 1, after the keys below it have been printed. A file that can't
+// be opened or read is reported on standard error the same way, with
+// status 1; so is a command line without exactly two files.
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "enumeratorrange.hpp"
+#include "mergeenumerator.hpp"
+#include "streamenumerator.hpp"
+
+namespace {
+
+/// The keys of a file, read by a StreamEnumerator; its errors name the file.
+class KeyFile : public Enumerator<std::string> {
+public:
+    explicit KeyFile(const std::string& name) : _name(name), _in(name), _keys(_in) {}
+
+    const std::string& name() const { return _name; }
+    bool opened() const { return _in.is_open(); }
+    /// The line of the current key.
+    std::uint64_t line() const { return _keys.line(); }
+
+    void first() override
+    {
+        guard([this] { _keys.first(); });
+    }
+    void next() override
+    {
+        guard([this] { _keys.next(); });
+    }
+    bool end() const override { return _keys.end(); }
+    std::string current() const override { return _keys.current(); }
+
+private:
+    template <typename Step>
+    void guard(Step step)
+    {
+        try {
+            step();
+        } catch (const StreamError& e) {
+            throw std::runtime_error(_name + ": " + e.what());
+        }
+    }
+
+    std::string _name;
+    std::ifstream _in;
+    StreamEnumerator<std::string> _keys;
+};
+
+/// The keys of both files, merged: each key is its own key.
+class Merge : public MergeEnumerator<std::string, std::string> {
+public:
+    using MergeEnumerator::MergeEnumerator;
+
+protected:
+    std::string key(const std::string& e) const override { return e; }
+};
+
+}  // namespace
+
+// The errors of the walk are caught; only std::bad_alloc could escape, and
+// then ending the program is the answer.
+int main(int argc, char* argv[])  // NOLINT(bugprone-exception-escape)
+{
+    const std::vector<std::string> args(argv, std::next(argv, argc));
+    if (args.size() != 3) {
+        std::cerr << "usage: merge FILE1 FILE2\n";
+        return 1;
+    }
+    KeyFile left(args[1]);
+    if (!left.opened()) {
+        std::cerr << "merge: " << left.name() << ": cannot open: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    KeyFile right(args[2]);
+    if (!right.opened()) {
+        std::cerr << "merge: " << right.name() << ": cannot open: " << std::strerror(errno) << '\n';
+        return 1;
+    }
+    Merge merged(left, right);
+    try {
+        for (const Merge::Pair& keys : EnumeratorRange(merged)) {
+            if (keys.first && keys.second) {
+                std::cout << *keys.first << '\n';
+            } else if (keys.first) {
+                std::cout << "< " << *keys.first << '\n';
+            } else {
+                std::cout << "> " << *keys.second << '\n';
+            }
+        }
+    } catch (const OrderError& e) {
+        const KeyFile& file = e.side() == OrderError::Side::LEFT ? left : right;
+        std::cout.flush();
+        std::cerr << "merge: " << file.name() << ": line " << file.line()
+                  << ": key not above the one before\n";
+        return 1;
+    } catch (const std::runtime_error& e) {
+        std::cout.flush();
+        std::cerr << "merge: " << e.what() << '\n';
+        return 1;
+    }
+    if (!std::cout.flush()) {
+        std::cerr << "merge: write error\n";
+        return 1;
+    }
+    return 0;
+}

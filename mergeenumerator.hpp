@@ -1,0 +1,187 @@
+// mergeenumerator.hpp - MergeEnumerator<Item, Key>: two enumerators sorted
+// by key, merged into one walk over the keys of both.
+//
+// The sources, a left and a right enumerator, each come in strictly
+// ascending order of key(item) (under < on Key). The merge yields one pair
+// for each key found in either source, in ascending order of keys: the left
+// item with that key, if there is one, and the right item, if there is one.
+// Over the pairs, each of the classic two-file computations is one pattern
+// with one cond(): a Counting with `e.first && e.second` counts the keys in
+// both (the intersection), with `e.first && !e.second` those of the left
+// only (the difference); the pairs themselves are the union; and the update
+// of a sorted master file (left) by a sorted file of changes (right) is a
+// walk that takes the right item where there is one.
+//
+//   class ByValue : public MergeEnumerator<int, int> {
+//   public:
+//       using MergeEnumerator::MergeEnumerator;
+//   protected:
+//       int key(const int& e) const override { return e; }
+//   };
+//   class InBoth : public Counting<std::pair<std::optional<int>, std::optional<int>>> {
+//   protected:
+//       bool cond(const std::pair<std::optional<int>, std::optional<int>>& e) const override
+//       { return e.first && e.second; }
+//   };
+//
+//   std::vector<int> a{1, 3, 5, 7};
+//   std::vector<int> b{3, 4, 7};
+//   RangeEnumerator left(a), right(b);
+//   ByValue merged(left, right);
+//   InBoth pr;
+//   pr.addEnumerator(&merged);
+//   pr.run();                         // pr.result() == 2: 3 and 7
+//
+// The pairs of that walk: (1, -), (3, 3), (-, 4), (5, -), (7, 7).
+//
+// Unsorted input is an error, never a wrong result. When a source's item has
+// a key that is not above the key of the item before it in the same source
+// (an equal key or a smaller one), the first() or next() that read it throws
+// an OrderError (ordererror.hpp) with side() and the item's 1-based
+// itemNumber() in that source, before any pair holds that item; the source
+// is left on it. After an error, end() is true until the next first().
+//
+// The sources are borrowed, not owned: they must outlive the enumerator, and
+// nothing else should move them during a walk. first() calls the left
+// source's first() and reads its first item, then does the same with the
+// right one. next() calls next() on the source, or both sources, whose items
+// are in the current pair, and reads the item after them. Each source item is
+// read once, with one current() call and one key() call, in order, and no
+// source is moved past an item before that item has been in a pair: while
+// the merge stands on a pair, each source stands on the item of the pair or
+// on the first item whose key is above the pair's key, so a search that
+// stops at a pair leaves the items after those unread. That makes it work
+// over sources read once, such as StreamEnumerators.
+//
+// Errors of the sources and of key() pass out unchanged, from the first()
+// or next() that called them; end() is then true until the next first().
+//
+// Calling order: the Enumerator contract; end() and current() call nothing.
+// Item and Key must be default-constructible and copy-assignable.
+//
+// Cost: per source item, the source's next(), end() and current(), one
+// key() and one or two < on keys; per pair, the copies of the Items that
+// current() returns. One Item and one Key of each source are held, nothing
+// is allocated.
+#ifndef FAKTORIALIS_MERGEENUMERATOR_HPP
+#define FAKTORIALIS_MERGEENUMERATOR_HPP
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "enumerator.hpp"
+#include "ordererror.hpp"
+
+/// The merge of two borrowed Enumerator<Item>s, each in strictly ascending
+/// order of key(): one pair for each key, with the item of each source that
+/// has it.
+template <typename Item, typename Key>
+class MergeEnumerator : public Enumerator<std::pair<std::optional<Item>, std::optional<Item>>> {
+public:
+    /// The items of the merge: the left item and the right item of one key;
+    /// at least one of the two is there.
+    using Pair = std::pair<std::optional<Item>, std::optional<Item>>;
+
+    /// Borrows `left` and `right`, which must outlive the enumerator.
+    /// Nothing is read until first().
+    MergeEnumerator(Enumerator<Item>& left, Enumerator<Item>& right) : _left(left), _right(right) {}
+
+    /// Starts the left source, then the right one, each with its first(),
+    /// and reads the first item of each.
+    void first() override
+    {
+        _take = Take::NONE;
+        _left.number = 0;
+        _right.number = 0;
+        _left.items.first();
+        read(_left, OrderError::Side::LEFT);
+        _right.items.first();
+        read(_right, OrderError::Side::RIGHT);
+        choose();
+    }
+
+    /// Moves to the pair of the next key: calls next() on each source whose
+    /// item is in the current pair and reads its next item. Precondition:
+    /// !end().
+    /// @throw OrderError if an item read is not above the one before it.
+    void next() override
+    {
+        const Take taken = _take;
+        _take = Take::NONE;
+        if (taken != Take::RIGHT) {
+            _left.items.next();
+            read(_left, OrderError::Side::LEFT);
+        }
+        if (taken != Take::LEFT) {
+            _right.items.next();
+            read(_right, OrderError::Side::RIGHT);
+        }
+        choose();
+    }
+
+    /// True once both sources have ended, and after an error.
+    bool end() const override { return _take == Take::NONE; }
+
+    /// The items of the key under the cursor: the left one, the right one,
+    /// or both. Precondition: !end().
+    Pair current() const override
+    {
+        return Pair(_take != Take::RIGHT ? std::optional<Item>(_left.item) : std::nullopt,
+                    _take != Take::LEFT ? std::optional<Item>(_right.item) : std::nullopt);
+    }
+
+protected:
+    /// The key that orders and matches the items.
+    virtual Key key(const Item& e) const = 0;
+
+private:
+    // Which sources' items are in the current pair; NONE at the end.
+    enum class Take { NONE, LEFT, RIGHT, BOTH };
+
+    // A source, its current item and key, and how many items it has given.
+    struct Source {
+        explicit Source(Enumerator<Item>& e) : items(e), item(), key() {}
+        Enumerator<Item>& items;
+        Item item;
+        Key key;
+        std::uint64_t number = 0;
+        bool on = false;
+    };
+
+    // Reads the item the source stands on, if any, and checks its order.
+    void read(Source& s, OrderError::Side side)
+    {
+        s.on = !s.items.end();
+        if (!s.on) {
+            return;
+        }
+        ++s.number;
+        Item item = s.items.current();
+        Key k = key(item);
+        if (s.number > 1 && !(s.key < k)) {
+            s.on = false;
+            throw OrderError(side, s.number);
+        }
+        s.item = std::move(item);
+        s.key = std::move(k);
+    }
+
+    // Puts the cursor on the smaller of the two keys, or on both.
+    void choose()
+    {
+        if (_left.on && _right.on) {
+            _take = _left.key < _right.key   ? Take::LEFT
+                    : _right.key < _left.key ? Take::RIGHT
+                                             : Take::BOTH;
+        } else {
+            _take = _left.on ? Take::LEFT : _right.on ? Take::RIGHT : Take::NONE;
+        }
+    }
+
+    Source _left;
+    Source _right;
+    Take _take = Take::NONE;
+};
+
+#endif

@@ -1,0 +1,92 @@
+// pairenumerator.hpp - PairEnumerator<Item>: each item of an enumerator
+// together with the one after it.
+//
+// The pairs (x1, x2), (x2, x3), ..., (xn-1, xn) of the items x1..xn of
+// another enumerator, its source: n items give n - 1 pairs, and 0 or 1 item
+// give none. A question about neighbours becomes a pattern over the pairs:
+// "is the sequence ascending?" is an optimist LinearSearch, "how many
+// descents?" a Counting, "the largest step?" a MaximumSearch.
+//
+//   class Ascending : public LinearSearch<std::pair<int, int>, true> {
+//   protected:
+//       bool cond(const std::pair<int, int>& e) const override
+//       { return e.first <= e.second; }
+//   };
+//
+//   std::vector<int> v{1, 2, 2, 7, 3, 9};
+//   RangeEnumerator numbers(v);
+//   PairEnumerator<int> pairs(numbers);
+//   Ascending pr;
+//   pr.addEnumerator(&pairs);
+//   pr.run();                         // pr.result() == false, pr.item() == std::make_pair(7, 3)
+//
+// The source is borrowed, not owned: it must outlive the enumerator, and
+// nothing else should move it during a walk. first() calls the source's
+// first(). Each source item is read once, with one current() call, in order;
+// next() calls the source's next() once. The enumerator looks no further
+// ahead than the source's current item: while it stands on the pair
+// (x, y), the source stands on y, so a search that stops at a pair leaves
+// the source on the pair's second item (its itemNumber() and line(), for a
+// StreamEnumerator), and the items after it unread. That makes it work over
+// a source read once, such as a StreamEnumerator.
+//
+// Errors of the source pass out unchanged, from the first() or next() that
+// called it; end() is then what the source's end() says.
+//
+// Calling order: the Enumerator contract. first() and next() call the
+// source's operations as above; end() calls the source's end(); current()
+// calls nothing. Item must be default-constructible and copy-assignable.
+//
+// Cost: per pair, the source's next(), end() and current() and the copies
+// of two Items (one kept, one returned by current()); two Items are held,
+// nothing is allocated.
+#ifndef FAKTORIALIS_PAIRENUMERATOR_HPP
+#define FAKTORIALIS_PAIRENUMERATOR_HPP
+
+#include <utility>
+
+#include "enumerator.hpp"
+
+/// The pairs of consecutive items of a borrowed Enumerator<Item>.
+template <typename Item>
+class PairEnumerator : public Enumerator<std::pair<Item, Item>> {
+public:
+    /// Borrows `items`, which must outlive the enumerator. Nothing is read
+    /// until first().
+    explicit PairEnumerator(Enumerator<Item>& items) : _items(items), _pair() {}
+
+    /// Starts the source with its first() and reads its first item; the
+    /// walk is on the first pair, or ended when the source has fewer than
+    /// two items.
+    void first() override
+    {
+        _items.first();
+        if (!_items.end()) {
+            _pair.second = _items.current();
+            next();
+        }
+    }
+
+    /// Moves to the following pair: the second item becomes the first, and
+    /// the source's next item the second. Precondition: !end().
+    void next() override
+    {
+        _pair.first = _pair.second;
+        _items.next();
+        if (!_items.end()) {
+            _pair.second = _items.current();
+        }
+    }
+
+    /// True once the source has ended.
+    bool end() const override { return _items.end(); }
+
+    /// The pair under the cursor, by value. Precondition: !end().
+    std::pair<Item, Item> current() const override { return _pair; }
+
+private:
+    Enumerator<Item>& _items;
+    std::pair<Item, Item> _pair;
+};
+
+#endif

@@ -1,0 +1,593 @@
+// Enumerators built on enumerators: PairEnumerator, GroupEnumerator and
+// MergeEnumerator as tables of inputs and the items seen, a recording source
+// that shows each source item read once and no next() past what was needed,
+// each composition over a stream read once, and EnumeratorRange under
+// range-for and the std algorithms.
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <numeric>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "counting.hpp"
+#include "enumeratorrange.hpp"
+#include "groupenumerator.hpp"
+#include "linearsearch.hpp"
+#include "mergeenumerator.hpp"
+#include "ordererror.hpp"
+#include "pairenumerator.hpp"
+#include "rangeenumerator.hpp"
+#include "streamenumerator.hpp"
+#include "summation.hpp"
+
+namespace {
+
+using Items = std::vector<int>;
+using Log = std::vector<std::string>;
+using IntPair = std::pair<int, int>;
+using MergePair = std::pair<std::optional<int>, std::optional<int>>;
+
+// ---------------------------------------------------------------------------
+// Types
+
+static_assert(std::is_base_of_v<Enumerator<IntPair>, PairEnumerator<int>>);
+static_assert(
+    std::is_base_of_v<Enumerator<std::pair<int, long long>>, GroupEnumerator<int, int, long long>>);
+static_assert(std::is_abstract_v<GroupEnumerator<int, int, int>>, "the hooks are pure");
+static_assert(std::is_base_of_v<Enumerator<MergePair>, MergeEnumerator<int, int>>);
+static_assert(std::is_abstract_v<MergeEnumerator<int, int>>, "key is pure");
+static_assert(std::is_base_of_v<std::runtime_error, OrderError>);
+static_assert(!std::is_convertible_v<Enumerator<int>&, PairEnumerator<int>>, "explicit");
+
+// The range's item type comes from whichever enumerator it is given.
+using VectorEnumerator = RangeEnumerator<Items::const_iterator>;
+static_assert(std::is_same_v<decltype(EnumeratorRange(std::declval<VectorEnumerator&>())),
+                             EnumeratorRange<int>>);
+static_assert(std::is_same_v<decltype(EnumeratorRange(std::declval<PairEnumerator<int>&>())),
+                             EnumeratorRange<IntPair>>);
+using RangeIterator = EnumeratorRange<int>::Iterator;
+static_assert(std::is_same_v<std::iterator_traits<RangeIterator>::iterator_category,
+                             std::input_iterator_tag>);
+static_assert(std::is_same_v<std::iterator_traits<RangeIterator>::value_type, int>);
+static_assert(std::is_same_v<decltype(std::begin(std::declval<EnumeratorRange<int>&>())),
+                             decltype(std::end(std::declval<EnumeratorRange<int>&>()))>,
+              "one iterator type for begin and end, as the C++17 algorithms need");
+
+// ---------------------------------------------------------------------------
+// Fixtures
+
+// Walks a vector of items. Moving onto the item numbered `failAt` (1-based;
+// 0 never) throws instead, as a stream does on bad data. With a log, it
+// records each first(), next() and current() under its name.
+class Source : public Enumerator<int> {
+public:
+    explicit Source(Items items, std::size_t failAt = 0, Log* log = nullptr, std::string name = "")
+        : _items(std::move(items)), _failAt(failAt), _log(log), _name(std::move(name))
+    {
+    }
+    void first() override
+    {
+        record("first");
+        _ind = 0;
+        check();
+    }
+    void next() override
+    {
+        record("next");
+        ++_ind;
+        check();
+    }
+    bool end() const override { return _ind >= _items.size(); }
+    int current() const override
+    {
+        record("current:" + std::to_string(_items.at(_ind)));
+        return _items.at(_ind);
+    }
+
+private:
+    void check() const
+    {
+        if (_ind + 1 == _failAt) {
+            throw std::runtime_error("bad item " + std::to_string(_failAt));
+        }
+    }
+    void record(const std::string& entry) const
+    {
+        if (_log != nullptr) {
+            _log->push_back(_name + entry);
+        }
+    }
+    Items _items;
+    std::size_t _failAt;
+    Log* _log;
+    std::string _name;
+    std::size_t _ind = 0;
+};
+
+// The sums of the numbers grouped by their tens (-1 for -10..-19 and so on;
+// 0 for -9..9).
+class ByTens : public GroupEnumerator<int, int, int> {
+public:
+    using GroupEnumerator::GroupEnumerator;
+
+protected:
+    int key(const int& e) const override { return e / 10; }
+    int func(const int& e) const override { return e; }
+    int neutral() const override { return 0; }
+    int add(const int& a, const int& b) const override { return a + b; }
+};
+
+// The numbers merged by value.
+class ByValue : public MergeEnumerator<int, int> {
+public:
+    using MergeEnumerator::MergeEnumerator;
+
+protected:
+    int key(const int& e) const override { return e; }
+};
+
+std::string show(const IntPair& p)
+{
+    return "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ")";
+}
+std::string show(const std::optional<int>& e)
+{
+    return e ? std::to_string(*e) : "-";
+}
+std::string show(const MergePair& p)
+{
+    return "(" + show(p.first) + "," + show(p.second) + ")";
+}
+
+// The items an enumerator yields, each shown and followed by a space, then
+// the error that ended the walk, if any: "!left 3" for an OrderError,
+// "!" and what() for any other.
+template <typename Item>
+std::string seen(Enumerator<Item>& enor)
+{
+    std::string out;
+    try {
+        for (enor.first(); !enor.end(); enor.next()) {
+            out += show(enor.current()) + " ";
+        }
+    } catch (const OrderError& e) {
+        out += std::string(e.side() == OrderError::Side::LEFT ? "!left " : "!right ") +
+               std::to_string(e.itemNumber());
+    } catch (const std::runtime_error& e) {
+        out += std::string("!") + e.what();
+    }
+    return out;
+}
+
+// A stream buffer read once: it hands out one character at a time and can
+// neither seek nor put back beyond it, like a pipe.
+class OnePass : public std::streambuf {
+public:
+    explicit OnePass(std::string text) : _text(std::move(text)) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (_pos == _text.size()) {
+            return traits_type::eof();
+        }
+        _c = _text[_pos++];
+        setg(&_c, &_c, std::next(&_c));
+        return traits_type::to_int_type(_c);
+    }
+
+private:
+    std::string _text;
+    std::size_t _pos = 0;
+    char _c = 0;
+};
+
+// ---------------------------------------------------------------------------
+// PairEnumerator
+
+struct PairCase {
+    const char* name;
+    Items items;
+    std::string pairs;
+};
+
+void PrintTo(const PairCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PairTest : public testing::TestWithParam<PairCase> {};
+
+TEST_P(PairTest, YieldsEachItemWithTheOneAfterIt)
+{
+    const PairCase& c = GetParam();
+    Source items(c.items);
+    PairEnumerator<int> pairs(items);
+    EXPECT_EQ(seen(pairs), c.pairs);
+    EXPECT_EQ(seen(pairs), c.pairs) << "first() starts again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    PairTest,
+    testing::Values(PairCase{"NoItems", {}, ""},
+                    PairCase{"OneItem", {7}, ""},
+                    PairCase{"TwoItems", {7, 3}, "(7,3) "},
+                    PairCase{"Many", {1, 2, 2, -5, 9}, "(1,2) (2,2) (2,-5) (-5,9) "}),
+    [](const testing::TestParamInfo<PairCase>& row) { return row.param.name; });
+
+TEST(PairEnumerator, SourceErrorsPassOutUnchanged)
+{
+    Source atFirst({1, 2}, 1);
+    PairEnumerator<int> a(atFirst);
+    EXPECT_EQ(seen(a), "!bad item 1");
+    Source atSecond({1, 2}, 2);
+    PairEnumerator<int> b(atSecond);
+    EXPECT_EQ(seen(b), "!bad item 2");
+    Source later({1, 2, 3, 4}, 4);
+    PairEnumerator<int> c(later);
+    EXPECT_EQ(seen(c), "(1,2) (2,3) !bad item 4");
+}
+
+// ---------------------------------------------------------------------------
+// GroupEnumerator
+
+struct GroupCase {
+    const char* name;
+    Items items;
+    std::size_t failAt;
+    std::string groups;
+};
+
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GroupTest : public testing::TestWithParam<GroupCase> {};
+
+TEST_P(GroupTest, FoldsEachRunOfEqualKeys)
+{
+    const GroupCase& c = GetParam();
+    Source items(c.items, c.failAt);
+    ByTens groups(items);
+    EXPECT_EQ(seen(groups), c.groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    GroupTest,
+    testing::Values(GroupCase{"NoItems", {}, 0, ""},
+                    GroupCase{"OneItem", {42}, 0, "(4,42) "},
+                    GroupCase{"OneRun", {11, 12, 19}, 0, "(1,42) "},
+                    GroupCase{"RunsOfOne", {5, 15, 25}, 0, "(0,5) (1,15) (2,25) "},
+                    GroupCase{"Runs", {1, 2, 11, 12, 13, -14}, 0, "(0,3) (1,36) (-1,-14) "},
+                    GroupCase{"KeyComesBackAsANewGroup", {1, 11, 2, 3}, 0, "(0,1) (1,11) (0,5) "},
+                    GroupCase{"ErrorInTheFirstRun", {1, 2, 3, 11}, 3, "!bad item 3"},
+                    GroupCase{"ErrorInALaterRun", {1, 11, 12, 13}, 3, "(0,1) !bad item 3"},
+                    GroupCase{"ErrorAtTheStartOfARun", {1, 2, 11}, 3, "!bad item 3"}),
+    [](const testing::TestParamInfo<GroupCase>& row) { return row.param.name; });
+
+TEST(GroupEnumerator, EndsAfterAnErrorUntilTheNextFirst)
+{
+    Source items({1, 11, 12}, 3);
+    ByTens groups(items);
+    groups.first();
+    EXPECT_THROW(groups.next(), std::runtime_error);
+    EXPECT_TRUE(groups.end());
+}
+
+// ---------------------------------------------------------------------------
+// MergeEnumerator
+
+struct MergeCase {
+    const char* name;
+    Items left;
+    Items right;
+    std::string pairs;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MergeTest : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTest, YieldsEachKeyOfEitherSideInOrder)
+{
+    const MergeCase& c = GetParam();
+    Source left(c.left);
+    Source right(c.right);
+    ByValue merged(left, right);
+    EXPECT_EQ(seen(merged), c.pairs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    MergeTest,
+    testing::Values(
+        MergeCase{"BothEmpty", {}, {}, ""},
+        MergeCase{"LeftEmpty", {}, {1, 2}, "(-,1) (-,2) "},
+        MergeCase{"RightEmpty", {1, 2}, {}, "(1,-) (2,-) "},
+        MergeCase{"Disjoint", {1, 2}, {3, 4}, "(1,-) (2,-) (-,3) (-,4) "},
+        MergeCase{"Equal", {1, 2}, {1, 2}, "(1,1) (2,2) "},
+        MergeCase{"Interleaved", {1, 4, 6}, {2, 4, 5, 7}, "(1,-) (-,2) (4,4) (-,5) (6,-) (-,7) "},
+        MergeCase{"LastKeyLeftOnly", {1, 2, 9}, {1, 2}, "(1,1) (2,2) (9,-) "},
+        MergeCase{"LastKeyRightOnly", {1, 2}, {2, 9}, "(1,-) (2,2) (-,9) "},
+        MergeCase{"LeftEqualSecond", {1, 1}, {}, "(1,-) !left 2"},
+        MergeCase{"LeftSmallerSecond", {3, 2}, {1}, "(-,1) (3,-) !left 2"},
+        MergeCase{"LeftEqualLater", {1, 2, 3, 3}, {2}, "(1,-) (2,2) (3,-) !left 4"},
+        MergeCase{"RightEqualSecond", {5}, {4, 4}, "(-,4) !right 2"},
+        MergeCase{"RightSmallerLater", {2, 3}, {1, 3, 2}, "(-,1) (2,-) (3,3) !right 3"},
+        MergeCase{"ErrorOnceItsSideMovesOn", {1, 5, 9}, {7, 6}, "(1,-) (5,-) (-,7) !right 2"}),
+    [](const testing::TestParamInfo<MergeCase>& row) { return row.param.name; });
+
+TEST(MergeEnumerator, OrderErrorSaysWhichSourceAndItem)
+{
+    const OrderError e(OrderError::Side::RIGHT, 12);
+    EXPECT_STREQ(e.what(), "right source, item 12: key not above the one before");
+    EXPECT_EQ(OrderError(OrderError::Side::LEFT, 1).what(),
+              std::string("left source, item 1: key not above the one before"));
+}
+
+TEST(MergeEnumerator, SourceErrorsPassOutUnchangedAndEndTheWalk)
+{
+    Source left({1, 2, 3}, 3);
+    Source right({2});
+    ByValue merged(left, right);
+    EXPECT_EQ(seen(merged), "(1,-) (2,2) !bad item 3");
+    EXPECT_TRUE(merged.end());
+    Source sorted({1});
+    Source unsorted({2, 1});
+    ByValue again(sorted, unsorted);
+    again.first();  // (1,-)
+    again.next();   // (-,2)
+    EXPECT_THROW(again.next(), OrderError);
+    EXPECT_TRUE(again.end());
+}
+
+// ---------------------------------------------------------------------------
+// What the compositions ask of their sources: each item read once, in order,
+// and no next() past the items the walk has reached.
+
+// Whether some group's sum is above a bound.
+class GroupAbove : public LinearSearch<IntPair> {
+public:
+    explicit GroupAbove(int bound) : _bound(bound) {}
+
+protected:
+    bool cond(const IntPair& e) const override { return e.second > _bound; }
+
+private:
+    int _bound;
+};
+
+// Whether some key is in both sources.
+class InBoth : public LinearSearch<MergePair> {
+protected:
+    bool cond(const MergePair& e) const override { return e.first && e.second; }
+};
+
+TEST(Sources, PairsReadEachItemOnceAndStopWithTheSearch)
+{
+    Log log;
+    Source items({1, 2, 0, 3}, 0, &log);
+    PairEnumerator<int> pairs(items);
+    class Descent : public LinearSearch<IntPair> {
+    protected:
+        bool cond(const IntPair& e) const override { return e.second < e.first; }
+    } pr;
+    pr.addEnumerator(&pairs);
+    pr.run();
+    EXPECT_EQ(pr.item(), IntPair(2, 0));
+    EXPECT_EQ(log, (Log{"first", "current:1", "next", "current:2", "next", "current:0"}));
+}
+
+TEST(Sources, GroupsReadEachItemOnceAndOnlyOnePastTheGroup)
+{
+    Log log;
+    Source items({1, 2, 11, 12, 21, 22}, 0, &log);
+    ByTens groups(items);
+    GroupAbove pr(20);
+    pr.addEnumerator(&groups);
+    pr.run();
+    EXPECT_EQ(pr.item(), IntPair(1, 23));
+    // 21 ends the group of 11 and 12, and is read; 22 is not.
+    EXPECT_EQ(log,
+              (Log{"first",
+                   "current:1",
+                   "next",
+                   "current:2",
+                   "next",
+                   "current:11",
+                   "next",
+                   "current:12",
+                   "next",
+                   "current:21"}));
+}
+
+TEST(Sources, MergeReadsEachItemOnceAndMovesOnlyTheSidesTaken)
+{
+    Log log;
+    Source left({1, 4, 6, 8}, 0, &log, "L:");
+    Source right({2, 6, 7}, 0, &log, "R:");
+    ByValue merged(left, right);
+    InBoth pr;
+    pr.addEnumerator(&merged);
+    pr.run();
+    ASSERT_TRUE(pr.result());
+    EXPECT_EQ(pr.item(), MergePair(6, 6));
+    // The left source is never moved past 6, nor the right one past 6.
+    EXPECT_EQ(log,
+              (Log{"L:first",
+                   "L:current:1",
+                   "R:first",
+                   "R:current:2",
+                   "L:next",
+                   "L:current:4",
+                   "R:next",
+                   "R:current:6",
+                   "L:next",
+                   "L:current:6"}));
+}
+
+// ---------------------------------------------------------------------------
+// Over streams read once
+
+TEST(Streams, PairsOverAStreamReadOnce)
+{
+    OnePass buf("3 1\n4 1 5 9 2");
+    std::istream in(&buf);
+    StreamEnumerator<int> numbers(in);
+    PairEnumerator<int> pairs(numbers);
+    class Descents : public Counting<IntPair> {
+    protected:
+        bool cond(const IntPair& e) const override { return e.second < e.first; }
+    } pr;
+    pr.addEnumerator(&pairs);
+    pr.run();
+    EXPECT_EQ(pr.result(), 3U);  // 3 > 1, 4 > 1, 9 > 2
+}
+
+TEST(Streams, GroupsOverAStreamReadOnceAndItsErrorMidRun)
+{
+    OnePass buf("1 2\n11 12 13\n21 2x 22");
+    std::istream in(&buf);
+    StreamEnumerator<int> numbers(in);
+    ByTens groups(numbers);
+    std::string out;
+    try {
+        for (groups.first(); !groups.end(); groups.next()) {
+            out += show(groups.current()) + " ";
+        }
+    } catch (const StreamError& e) {
+        out += e.what();
+    }
+    EXPECT_EQ(out, "(0,3) (1,36) line 3, item 7: \"2x\" is malformed");
+}
+
+TEST(Streams, MergeOverTwoStreamsReadOnce)
+{
+    OnePass leftBuf("1 3 5 7\n");
+    OnePass rightBuf("3\n4\n7\n");
+    std::istream leftIn(&leftBuf);
+    std::istream rightIn(&rightBuf);
+    StreamEnumerator<int> left(leftIn);
+    StreamEnumerator<int> right(rightIn);
+    ByValue merged(left, right);
+    EXPECT_EQ(seen(merged), "(1,-) (3,3) (-,4) (5,-) (7,7) ");
+}
+
+TEST(Streams, MergeNamesTheLineOfAnUnsortedItem)
+{
+    OnePass leftBuf("1\n2\n");
+    OnePass rightBuf("1\n5\n5\n");
+    std::istream leftIn(&leftBuf);
+    std::istream rightIn(&rightBuf);
+    StreamEnumerator<int> left(leftIn);
+    StreamEnumerator<int> right(rightIn);
+    ByValue merged(left, right);
+    EXPECT_EQ(seen(merged), "(1,1) (2,-) (-,5) !right 3");
+    EXPECT_EQ(right.line(), 3U) << "the source stays on the item out of order";
+}
+
+// ---------------------------------------------------------------------------
+// EnumeratorRange
+
+TEST(EnumeratorRange, RangeForWalksEveryItemAndStartsAgain)
+{
+    const Items v{4, -2, 7};
+    RangeEnumerator enor(v);
+    EnumeratorRange range(enor);
+    for (int round = 0; round < 2; ++round) {
+        Items seenItems;
+        for (const int e : range) {
+            // The range-for itself is under test.
+            // cppcheck-suppress useStlAlgorithm
+            seenItems.push_back(e);
+        }
+        EXPECT_EQ(seenItems, v);
+    }
+}
+
+TEST(EnumeratorRange, StdAlgorithms)
+{
+    const Items v{4, -2, 7, -1};
+    RangeEnumerator enor(v);
+    EnumeratorRange range(enor);
+    EXPECT_EQ(std::accumulate(range.begin(), range.end(), 0), 8);
+    EXPECT_EQ(std::count_if(range.begin(), range.end(), [](int e) { return e < 0; }), 2);
+    EXPECT_EQ(Items(range.begin(), range.end()), v);
+    Items copy;
+    std::copy(range.begin(), range.end(), std::back_inserter(copy));
+    EXPECT_EQ(copy, v);
+    auto it = range.begin();
+    EXPECT_EQ(*it++, 4);
+    EXPECT_EQ(*it, -2);
+}
+
+TEST(EnumeratorRange, FindIfStopsAtTheItemFound)
+{
+    Log log;
+    Source items({3, 8, 5, 9}, 0, &log);
+    EnumeratorRange range(items);
+    const auto found = std::find_if(range.begin(), range.end(), [](int e) { return e > 5; });
+    ASSERT_NE(found, range.end());
+    EXPECT_EQ(*found, 8);
+    EXPECT_EQ(log, (Log{"first", "current:3", "next", "current:8", "current:8"}));
+}
+
+TEST(EnumeratorRange, EmptyEnumerator)
+{
+    Source items({});
+    EnumeratorRange range(items);
+    EXPECT_EQ(range.begin(), range.end());
+    EXPECT_EQ(std::accumulate(range.begin(), range.end(), 0), 0);
+}
+
+TEST(EnumeratorRange, ErrorsPassOutOfBeginAndIncrement)
+{
+    Source atFirst({1, 2}, 1);
+    EnumeratorRange first(atFirst);
+    EXPECT_THROW(first.begin(), std::runtime_error);
+    Source later({1, 2, 3}, 3);
+    EnumeratorRange range(later);
+    int total = 0;
+    try {
+        for (const int e : range) {
+            // The range-for itself is under test.
+            // cppcheck-suppress useStlAlgorithm
+            total += e;
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "bad item 3");
+    }
+    EXPECT_EQ(total, 3);
+}
+
+TEST(EnumeratorRange, OverAComposition)
+{
+    const Items v{1, 2, 11, 12, 30};
+    RangeEnumerator enor(v);
+    ByTens groups(enor);
+    std::vector<IntPair> all;
+    for (const IntPair& g : EnumeratorRange(groups)) {
+        // The range-for itself is under test.
+        // cppcheck-suppress useStlAlgorithm
+        all.push_back(g);
+    }
+    EXPECT_EQ(all, (std::vector<IntPair>{{0, 3}, {1, 23}, {3, 30}}));
+}
+
+}  // namespace
