@@ -4,9 +4,10 @@
 //   ItemReader<int> reader;
 //   int n = 0;
 //   StreamError::Kind why = StreamError::Kind::MALFORMED;
-//   bool read = reader.read("-42", n, why);      // true: n == -42
-//   bool big = reader.read("2147483648", n, why);
-//   // big == false, why == StreamError::Kind::OUT_OF_RANGE, n == -42
+//   reader.read("-42", n, why);                  // true
+//   // n == -42
+//   reader.read("2147483648", n, why);           // false
+//   // why == StreamError::Kind::OUT_OF_RANGE, n == -42: left alone
 //
 // The rules. The whole text is one value, read in the "C" locale whatever
 // the locale, and never clamped:
