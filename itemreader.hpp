@@ -61,6 +61,12 @@
 
 #include "streamerror.hpp"
 
+#if defined(__GNUC__)
+#define FAKTORIALIS_ITEMREADER_FLATTEN [[gnu::flatten]]
+#else
+#define FAKTORIALIS_ITEMREADER_FLATTEN
+#endif
+
 /// Reads one Item from its whole text, exactly: no clamping, no text left
 /// over, the "C" locale. Reused from item to item; not copyable.
 template <typename Item>
@@ -96,13 +102,16 @@ public:
     void clear()
     {
         _text.clear();
-        _digits.clear();
-        _zeros = 0;
-        _long = false;
-        _droppedDigits = false;
-        _droppedNonzero = false;
-        _droppedOther = false;
-        _droppedForeign = false;
+        if (_long) {
+            _digits.clear();
+            _zeros = 0;
+            _long = false;
+            _leading = true;
+            _droppedDigits = false;
+            _droppedNonzero = false;
+            _droppedOther = false;
+            _droppedForeign = false;
+        }
     }
 
     /// Adds [begin, end) to the text.
@@ -157,6 +166,59 @@ public:
             } else {
                 return readByStream(text, item, why);
             }
+        }
+    }
+
+    /// The fast way for a number that stands at the start of `area` and ends
+    /// before a blank there: reads it into `item`, sets `used` to its length
+    /// and returns true. Returns false, leaving both alone, wherever read()
+    /// must decide instead: not a number or not in range, another base than
+    /// 10, a leading +, a floating-point 0, or no blank after it in `area`.
+    FAKTORIALIS_ITEMREADER_FLATTEN bool readHeld(std::string_view area,
+                                                 Item& item,
+                                                 std::size_t& used) const
+    {
+        if constexpr (!numeric) {
+            return false;
+        } else {
+            const char* const begin = area.data();
+            const char* const end = begin + area.size();
+            if (begin == end) {
+                return false;
+            }
+            const char* p = begin;
+            if (*p == '-') {
+                if (std::is_unsigned_v<Item>) {
+                    return false;
+                }
+                ++p;
+            }
+            if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) {
+                return false;  // no inf or nan, no second sign
+            }
+            Item value{};
+            std::from_chars_result r{};
+            if constexpr (std::is_integral_v<Item>) {
+                if (base() != 10) {
+                    return false;
+                }
+                r = std::from_chars(begin, end, value);
+            } else {
+#if defined(__cpp_lib_to_chars) && !defined(FAKTORIALIS_NO_FLOAT_FROM_CHARS)
+                r = std::from_chars(begin, end, value);
+                if (value == Item()) {
+                    return false;
+                }
+#else
+                return false;
+#endif
+            }
+            if (r.ec != std::errc() || r.ptr == end || !isBlank(*r.ptr)) {
+                return false;
+            }
+            item = value;
+            used = static_cast<std::size_t>(r.ptr - begin);
+            return true;
         }
     }
 
@@ -218,8 +280,9 @@ private:
     }
 
     // An optional sign, then digits of the base (after an optional 0x in
-    // base 16), read with std::from_chars.
-    bool readInteger(std::string_view text, Item& item, StreamError::Kind& why) const
+    // base 16), read with std::from_chars, inlined here: called out of line,
+    // it would cost as much as the rest of the reading.
+    FAKTORIALIS_ITEMREADER_FLATTEN bool readInteger(std::string_view text, Item& item, StreamError::Kind& why) const
     {
         using Magnitude = std::make_unsigned_t<Item>;
         why = StreamError::Kind::MALFORMED;
@@ -238,7 +301,9 @@ private:
             return false;  // no digits, or a second sign
         }
         Magnitude magnitude = 0;
-        const auto [stop, ec] = std::from_chars(p, end, magnitude, b);
+        // Base 10 spelled out, so that the compiler can specialise it.
+        const auto [stop, ec] =
+            b == 10 ? std::from_chars(p, end, magnitude) : std::from_chars(p, end, magnitude, b);
         if (stop != end) {
             return false;
         }
@@ -413,21 +478,35 @@ private:
 
     void appendDigits(const char* p, const char* end)
     {
-        for (; p != end; ++p) {
+        for (; p != end && _leading; ++p) {
             const char c = *p;
-            const bool atStart = _digits.empty() || _digits == "+" || _digits == "-";
-            if (atStart && _zeros == 0 && _digits.empty() && isBlank(c)) {
-                continue;  // leading blanks
-            }
-            if (atStart && c == '0') {
-                ++_zeros;
+            const bool nothingYet = _digits.empty() && _zeros == 0;
+            if (nothingYet && isBlank(c)) {
                 continue;
             }
-            if (_digits.size() < kept) {
+            if (nothingYet && (c == '+' || c == '-')) {
                 _digits += c;
-            } else if (isDigit(c)) {
+            } else if (c == '0') {
+                ++_zeros;
+            } else {
+                _leading = false;
+                break;
+            }
+        }
+        const std::size_t room = kept - _digits.size();
+        const auto n = static_cast<std::size_t>(end - p);
+        _digits.append(p, n < room ? n : room);
+        p += n < room ? n : room;
+        // Past `kept`: only what kind of characters they are.
+        const bool decimal = !std::is_integral_v<Item> || base() != 8;
+        for (; p != end; ++p) {
+            const char c = *p;
+            if (decimal && c >= '0' && c <= '9') {
                 _droppedDigits = true;
                 _droppedNonzero = _droppedNonzero || c != '0';
+            } else if (isDigit(c)) {
+                _droppedDigits = true;
+                _droppedNonzero = true;
             } else if (std::is_floating_point_v<Item> &&
                        (c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) {
                 _droppedOther = true;
@@ -475,6 +554,7 @@ private:
     std::string _digits;
     std::size_t _zeros = 0;
     bool _long = false;
+    bool _leading = true;          // only blanks, a sign and zeros so far
     bool _droppedDigits = false;   // digits past `kept`
     bool _droppedNonzero = false;  // ... some of them nonzero
     bool _droppedOther = false;    // a point, an exponent or a sign past `kept`

@@ -254,7 +254,7 @@ private:
     StreamReader::IntType startBlank()
     {
         _pending.clear();
-        const StreamReader::IntType c = _stream.skip(&StreamReader::isBlank);
+        const StreamReader::IntType c = _stream.skip(StreamReader::Blank());
         _recordLine = _stream.line();
         return c;
     }
@@ -286,7 +286,7 @@ private:
     {
         for (;;) {
             const std::size_t field = _fields++;
-            c = _stream.take(&StreamReader::isBlank, [this, field](const char* b, const char* e) {
+            c = _stream.take(StreamReader::Blank(), [this, field](const char* b, const char* e) {
                 appendField(field, b, e);
             });
             c = _stream.skip([](char ch) { return StreamReader::isBlank(ch) && ch != '\n'; });

@@ -91,6 +91,7 @@
 #include <cstdint>
 #include <exception>
 #include <istream>
+#include <string_view>
 
 #include "enumerator.hpp"
 #include "itemreader.hpp"
@@ -160,9 +161,10 @@ private:
         _reader.clear();
         _reader.flags(_stream.stream().flags());
         bool inToken = false;
+        std::string_view held;
         try {
             if (!_stream.start() ||
-                StreamReader::Traits::eq_int_type(_stream.skip(&StreamReader::isBlank),
+                StreamReader::Traits::eq_int_type(_stream.skip(StreamReader::Blank()),
                                                   StreamReader::Traits::eof())) {
                 _state = State::ENDED;
                 return;
@@ -170,8 +172,17 @@ private:
             inToken = true;
             ++_count;
             _itemLine = _stream.line();
-            _stream.take(&StreamReader::isBlank,
-                         [this](const char* b, const char* e) { _reader.append(b, e); });
+            std::size_t used = 0;
+            if (_reader.readHeld(_stream.held(), _current, used)) {
+                _stream.consumeHeld(used);  // a number read where it stands
+                _state = State::ON_ITEM;
+                return;
+            }
+            held = _stream.takeHeld(StreamReader::Blank());
+            if (held.empty()) {
+                _stream.take(StreamReader::Blank(),
+                             [this](const char* b, const char* e) { _reader.append(b, e); });
+            }
         } catch (const StreamReader::Failure& failure) {
             const std::uint64_t item = inToken ? _count : _count + 1;
             try {
@@ -181,7 +192,8 @@ private:
             }
         }
         StreamError::Kind why = StreamError::Kind::MALFORMED;
-        if (!_reader.read(_current, why)) {
+        if (held.empty() ? !_reader.read(_current, why) : !_reader.read(held, _current, why)) {
+            _reader.append(held.data(), held.data() + held.size());
             failWith(std::make_exception_ptr(StreamError(why, _count, _itemLine, _reader.text())),
                      _count);
         }

@@ -7,8 +7,8 @@
 //   StreamReader reader(in);
 //   std::string token;
 //   reader.start();                                    // true: a walk may read
-//   reader.skip(&StreamReader::isBlank);
-//   reader.take(&StreamReader::isBlank, [&](const char* b, const char* e) {
+//   reader.skip(StreamReader::Blank());
+//   reader.take(StreamReader::Blank(), [&](const char* b, const char* e) {
 //       token.append(b, e);
 //   });
 //   // token == "12", reader.line() == 1
@@ -43,6 +43,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "streamerror.hpp"
@@ -70,6 +71,11 @@ public:
     /// The blanks of the "C" locale: space, \t, \n, \v, \f and \r.
     static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+    /// isBlank() as a function object, for skip() and take().
+    struct Blank {
+        bool operator()(char c) const { return isBlank(c); }
+    };
+
     /// Called before each item: false if the stream is at a clean end
     /// (eofbit alone). Flushes a tied output stream, as >> would.
     /// @throw Failure if the stream is failed or bad.
@@ -83,9 +89,12 @@ public:
             }
             throw Failure{nullptr};
         }
-        const std::istream::sentry ready(_in, true);
-        if (!ready) {
-            throw Failure{nullptr};
+        if (_in.tie() != nullptr) {
+            // The sentry's one task here: flushing the tied output stream.
+            const std::istream::sentry ready(_in, true);
+            if (!ready) {
+                throw Failure{nullptr};
+            }
         }
         return true;
     }
@@ -109,6 +118,41 @@ public:
     {
         return consume([&](char c) { return !stop(c); }, sink);
     }
+
+    /// The characters from the stream's position up to the first for which
+    /// `stop(c)` holds, consumed, if the buffer holds them and that character
+    /// (which is left unread); otherwise an empty view, and nothing is
+    /// consumed. The view lasts until the stream is read again. Where it is
+    /// empty, take() does the work; this only spares a copy. `stop('\n')`
+    /// must hold: the view holds no line end.
+    template <typename Stop>
+    std::string_view takeHeld(Stop stop)
+    {
+        std::streambuf& buf = *_in.rdbuf();
+        const char* const p = Area::next(buf);
+        const char* const e = Area::last(buf);
+        const char* q = p;
+        while (q != e && !stop(*q)) {
+            ++q;
+        }
+        if (q == e) {
+            return std::string_view();
+        }
+        Area::advance(buf, q - p);
+        return std::string_view(p, static_cast<std::size_t>(q - p));
+    }
+
+    /// What the buffer holds from the stream's position on, unread; empty
+    /// where it holds nothing yet or has no get area. See consumeHeld().
+    std::string_view held() const
+    {
+        std::streambuf& buf = *_in.rdbuf();
+        const char* const p = Area::next(buf);
+        return std::string_view(p, static_cast<std::size_t>(Area::last(buf) - p));
+    }
+
+    /// Consumes the first `n` characters of held(), which must hold no \n.
+    void consumeHeld(std::size_t n) { Area::advance(*_in.rdbuf(), static_cast<std::ptrdiff_t>(n)); }
 
     /// The character at the stream's position, unread, or Traits::eof().
     /// @throw Failure if the stream fails.
