@@ -68,6 +68,7 @@
 #include <exception>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -318,9 +319,17 @@ private:
             }
             atFieldStart = false;
             if (!is(c, sep) && !is(c, '\n') && !is(c, '\r') && !isEnd(c)) {
-                c = _stream.take(
-                    [sep](char ch) { return ch == sep || ch == '\n' || ch == '\r'; },
-                    [this, field](const char* b, const char* e) { appendField(field, b, e); });
+                const auto stop = [sep](char ch) { return ch == sep || ch == '\n' || ch == '\r'; };
+                const std::string_view held = _stream.takeHeld(stop);
+                if (!held.empty()) {
+                    appendField(field, held.data(), held.data() + held.size());
+                    // The character that stopped it, still in the buffer.
+                    c = Traits::to_int_type(*(held.data() + held.size()));
+                } else {
+                    c = _stream.take(stop, [this, field](const char* b, const char* e) {
+                        appendField(field, b, e);
+                    });
+                }
             }
             if (is(c, '\r')) {
                 _stream.bump();
