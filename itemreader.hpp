@@ -67,6 +67,8 @@
 #define FAKTORIALIS_ITEMREADER_FLATTEN
 #endif
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): texts
+// are read where they lie, between two pointers.
 /// Reads one Item from its whole text, exactly: no clamping, no text left
 /// over, the "C" locale. Reused from item to item; not copyable.
 template <typename Item>
@@ -174,9 +176,8 @@ public:
     /// and returns true. Returns false, leaving both alone, wherever read()
     /// must decide instead: not a number or not in range, another base than
     /// 10, a leading +, a floating-point 0, or no blank after it in `area`.
-    FAKTORIALIS_ITEMREADER_FLATTEN bool readHeld(std::string_view area,
-                                                 Item& item,
-                                                 std::size_t& used) const
+    FAKTORIALIS_ITEMREADER_FLATTEN bool
+    readHeld(std::string_view area, Item& item, std::size_t& used) const
     {
         if constexpr (!numeric) {
             return false;
@@ -282,7 +283,8 @@ private:
     // An optional sign, then digits of the base (after an optional 0x in
     // base 16), read with std::from_chars, inlined here: called out of line,
     // it would cost as much as the rest of the reading.
-    FAKTORIALIS_ITEMREADER_FLATTEN bool readInteger(std::string_view text, Item& item, StreamError::Kind& why) const
+    FAKTORIALIS_ITEMREADER_FLATTEN bool
+    readInteger(std::string_view text, Item& item, StreamError::Kind& why) const
     {
         using Magnitude = std::make_unsigned_t<Item>;
         why = StreamError::Kind::MALFORMED;
@@ -328,7 +330,7 @@ private:
             if (magnitude != 0) {
                 return false;
             }
-            item = 0;
+            item = Item();  // -0
         }
         return true;
     }
@@ -560,5 +562,7 @@ private:
     bool _droppedOther = false;    // a point, an exponent or a sign past `kept`
     bool _droppedForeign = false;  // a character no number has, past `kept`
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 #endif

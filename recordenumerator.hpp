@@ -78,6 +78,8 @@
 #include "streamerror.hpp"
 #include "streamreader.hpp"
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): fields
+// are handed on as pointer ranges.
 /// Enumerates the records of a borrowed std::istream, one a line, each a
 /// std::tuple<Fields...>. Single-pass; throws StreamError on bad data.
 template <typename... Fields>
@@ -414,7 +416,10 @@ private:
         if (_toScratch) {
             return field < _scratch.size() ? _scratch[field] : std::string();
         }
-        std::string text = field == fieldCount ? _extra : std::string();
+        if (field == fieldCount) {
+            return _extra;
+        }
+        std::string text;
         ((field == I ? void(text = std::get<I>(_readers).text()) : void()), ...);
         return text;
     }
@@ -479,5 +484,6 @@ private:
     std::uint64_t _recordLine = 1;      // the line the current record starts on
     std::exception_ptr _error;          // the error that failed the walk
 };
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 #endif

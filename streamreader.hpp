@@ -48,6 +48,8 @@
 
 #include "streamerror.hpp"
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the buffer
+// is scanned between its get pointers.
 /// The characters of a borrowed std::istream, a block at a time, with the
 /// line count and the stream's failures. Not copyable.
 class StreamReader {
@@ -136,10 +138,10 @@ public:
             ++q;
         }
         if (q == e) {
-            return std::string_view();
+            return {};
         }
         Area::advance(buf, q - p);
-        return std::string_view(p, static_cast<std::size_t>(q - p));
+        return {p, static_cast<std::size_t>(q - p)};
     }
 
     /// What the buffer holds from the stream's position on, unread; empty
@@ -148,7 +150,7 @@ public:
     {
         std::streambuf& buf = *_in.rdbuf();
         const char* const p = Area::next(buf);
-        return std::string_view(p, static_cast<std::size_t>(Area::last(buf) - p));
+        return {p, static_cast<std::size_t>(Area::last(buf) - p)};
     }
 
     /// Consumes the first `n` characters of held(), which must hold no \n.
@@ -214,8 +216,8 @@ private:
     // Reaches the get area of any stream buffer: a pointer to a protected
     // member formed in a derived class may be applied to a base object.
     struct Area : std::streambuf {
-        static char* next(std::streambuf& b) { return (b.*&Area::gptr)(); }
-        static char* last(std::streambuf& b) { return (b.*&Area::egptr)(); }
+        static char* next(const std::streambuf& b) { return (b.*&Area::gptr)(); }
+        static char* last(const std::streambuf& b) { return (b.*&Area::egptr)(); }
         static void advance(std::streambuf& b, std::ptrdiff_t n)
         {
             (b.*&Area::gbump)(static_cast<int>(n));
@@ -299,5 +301,6 @@ private:
     std::istream& _in;
     std::uint64_t _line = 1;
 };
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 #endif

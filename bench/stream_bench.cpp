@@ -17,11 +17,14 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "counting.hpp"
 #include "maximumsearch.hpp"
@@ -29,6 +32,8 @@
 #include "streamenumerator.hpp"
 #include "summation.hpp"
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the
+// hand loops scan bytes by pointer, as such loops do.
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -209,23 +214,25 @@ std::string topByGetline(std::istream& in)
     }
     return best + " " + std::to_string(bestScore);
 }
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 }  // namespace
 
 int main(int argc, char** argv)
-{
-    if (argc != 3) {
+try {
+    const std::vector<std::string> args(argv, std::next(argv, argc));
+    if (args.size() != 3) {
         std::fprintf(stderr, "usage: stream_bench write DIR | stream_bench VARIANT FILE\n");
         return 2;
     }
-    const std::string variant = argv[1];
+    const std::string& variant = args[1];
     if (variant == "write") {
-        writeFiles(argv[2]);
+        writeFiles(args[2]);
         return 0;
     }
-    std::ifstream in(argv[2]);
+    std::ifstream in(args[2]);
     if (!in) {
-        std::fprintf(stderr, "stream_bench: can't open %s\n", argv[2]);
+        std::fprintf(stderr, "stream_bench: can't open %s\n", args[2].c_str());
         return 1;
     }
     std::cout.precision(17);
@@ -246,8 +253,11 @@ int main(int argc, char** argv)
     } else if (variant == "top-getline") {
         std::cout << topByGetline(in) << '\n';
     } else {
-        std::fprintf(stderr, "stream_bench: no variant %s\n", argv[1]);
+        std::fprintf(stderr, "stream_bench: no variant %s\n", variant.c_str());
         return 2;
     }
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "stream_bench: %s\n", e.what());
+    return 1;
 }

@@ -27,8 +27,8 @@ namespace {
 /// A name, its score and where it stood.
 struct Entry {
     std::string name;
-    int score;
-    std::uint64_t line;
+    int score = 0;
+    std::uint64_t line = 0;
 };
 
 using Scores = RecordEnumerator<std::string, int>;

@@ -2,6 +2,7 @@
 // or why it is no item; the floating-point rows read by both ways of reading
 // floats; long texts given in pieces, in bounded memory.
 #include <ios>
+#include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -32,10 +33,12 @@ std::string shown(const Item& item)
 
 // The value read, as << prints it, or why there is none. The text is given
 // in pieces of 4096 bytes, as a stream buffer would hand it on.
-template <typename Item, std::ios_base::fmtflags base = std::ios_base::dec>
+template <typename Item, int base = 10>
 std::string readAs(const std::string& text)
 {
-    ItemReader<Item> reader(base);
+    ItemReader<Item> reader(base == 16  ? std::ios_base::hex
+                            : base == 8 ? std::ios_base::oct
+                                        : std::ios_base::dec);
     for (std::size_t i = 0; i < text.size(); i += 4096) {
         const std::string_view piece = std::string_view(text).substr(i, 4096);
         reader.append(piece.data(), piece.data() + piece.size());
@@ -70,8 +73,8 @@ const auto asShort = &readAs<short>;
 const auto asUnsigned = &readAs<unsigned>;
 const auto asLongLong = &readAs<long long>;
 const auto asULongLong = &readAs<unsigned long long>;
-const auto asHex = &readAs<int, std::ios_base::hex>;
-const auto asOct = &readAs<int, std::ios_base::oct>;
+const auto asHex = &readAs<int, 16>;
+const auto asOct = &readAs<int, 8>;
 const auto asFloat = &readAs<float>;
 const auto asDouble = &readAs<double>;
 const auto asLongDouble = &readAs<long double>;
@@ -165,7 +168,7 @@ TEST(ItemReader, LongTextKeepsItsFirstBytes)
 {
     const std::string text = std::string(40000, '7') + "x";
     ItemReader<int> reader;
-    reader.append(text.data(), text.data() + text.size());
+    reader.append(text.data(), std::next(text.data(), static_cast<std::ptrdiff_t>(text.size())));
     EXPECT_EQ(reader.text(), std::string(ItemReader<int>::kept, '7'));
 }
 
