@@ -227,21 +227,25 @@ public:
     /// uses where std::from_chars can't read Item; the same results.
     bool readFloatByStream(std::string_view text, Item& item, StreamError::Kind& why)
     {
-        static_assert(std::is_floating_point_v<Item>);
-        text = trimmed(text);
-        std::string_view mantissa;
-        if (!floatSyntax(text, mantissa)) {
-            why = StreamError::Kind::MALFORMED;
+        if constexpr (!std::is_floating_point_v<Item>) {
+            why = StreamError::Kind::MALFORMED;  // floating point only
             return false;
-        }
-        Item value{};
-        if (!parseByStream(text, value, why)) {
-            if (why == StreamError::Kind::MALFORMED && value != Item()) {
-                why = StreamError::Kind::OUT_OF_RANGE;  // >> gives the limit
+        } else {
+            text = trimmed(text);
+            std::string_view mantissa;
+            if (!floatSyntax(text, mantissa)) {
+                why = StreamError::Kind::MALFORMED;
+                return false;
             }
-            return false;
+            Item value{};
+            if (!parseByStream(text, value, why)) {
+                if (why == StreamError::Kind::MALFORMED && value != Item()) {
+                    why = StreamError::Kind::OUT_OF_RANGE;  // >> gives the limit
+                }
+                return false;
+            }
+            return finishFloat(mantissa, value, item, why);
         }
-        return finishFloat(mantissa, value, item, why);
     }
 
 private:
