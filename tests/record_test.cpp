@@ -117,7 +117,7 @@ TEST_P(RecordEnumeratorTest, YieldsTheRecordsAndEndsAsExpected)
     EXPECT_EQ(w.ending, c.ending);
     EXPECT_EQ(in.bad(), c.thenFail);
     if (!c.thenFail) {
-        for (const std::size_t block : {0, 1, 3}) {
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
             BlockBuffer blocks(c.text, block);
             std::istream small(&blocks);
             const Walk b = c.walk(small);

@@ -43,13 +43,14 @@ protected:
         if (_at == _text.size()) {
             return traits_type::eof();
         }
+        const char c = _text[_at];
         if (_block > 0) {
             const std::size_t n = std::min(_block, _text.size() - _at);
             char* const begin = std::next(_text.data(), static_cast<std::ptrdiff_t>(_at));
             setg(begin, begin, std::next(begin, static_cast<std::ptrdiff_t>(n)));
             _at += n;
         }
-        return traits_type::to_int_type(_text[_block > 0 ? _at - (egptr() - gptr()) : _at]);
+        return traits_type::to_int_type(c);
     }
     int_type uflow() override
     {

@@ -109,7 +109,7 @@ TEST_P(StreamEnumeratorTest, YieldsTheItemsAndEndsAsExpected)
     EXPECT_EQ(w.ending, c.ending);
     EXPECT_EQ(in.bad(), c.thenFail) << "a read error, and only that, leaves the stream bad";
     if (!c.thenFail) {
-        for (const std::size_t block : {0, 1, 3}) {
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
             BlockBuffer blocks(c.text, block);
             std::istream small(&blocks);
             const Walk b = c.walk(small);
