@@ -75,14 +75,16 @@
 // the end, badbit after a read error. Its exception mask is not obeyed: the
 // enumerator reports the end through end() and failures as StreamErrors.
 // The enumerator is neither copyable nor movable. Item must be
-// default-constructible, copyable and readable with >>.
+// default-constructible and copyable; a type other than a number or
+// std::string must be readable with >>.
 //
 // Cost: per item, the characters are scanned where the stream buffer holds
-// them, a block at a time, and the token is copied into a reused buffer; a
-// number is then read with std::from_chars. current() returns a copy of the
-// Item. The memory held is bounded for numbers, whatever the token's length
-// (itemreader.hpp); a std::string item holds its whole token. The stream's
-// sentry (with its flush of a tied output stream) is made once per item.
+// them, a block at a time. A number whose end the buffer holds is read there
+// by std::from_chars, without a copy; any other token is copied into a
+// reused buffer first. current() returns a copy of the Item. The memory held
+// is bounded for numbers, whatever the token's length (itemreader.hpp); a
+// std::string item holds its whole token. A stream tied to an output stream
+// (std::cin to std::cout) gets a sentry, with its flush, once per item.
 // For the time taken against a `while (in >> x)` loop and a std::from_chars
 // loop, see the README's Performance section.
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
