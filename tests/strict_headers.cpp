@@ -3,8 +3,8 @@
 // the record classes for several field types.
 #include <string>
 
-#include "streamenumerator.hpp"
 #include "recordenumerator.hpp"
+#include "streamenumerator.hpp"
 #include "streamerror.hpp"
 
 template class StreamEnumerator<int>;
