@@ -63,6 +63,7 @@
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -98,6 +99,9 @@ public:
     RecordEnumerator(std::istream& in, char separator)
         : _stream(in), _separated(true), _separator(separator)
     {
+        _stops[static_cast<unsigned char>(separator)] = true;
+        _stops[static_cast<unsigned char>('\n')] = true;
+        _stops[static_cast<unsigned char>('\r')] = true;
     }
 
     RecordEnumerator(const RecordEnumerator&) = delete;
@@ -321,7 +325,9 @@ private:
             }
             atFieldStart = false;
             if (!is(c, sep) && !is(c, '\n') && !is(c, '\r') && !isEnd(c)) {
-                const auto stop = [sep](char ch) { return ch == sep || ch == '\n' || ch == '\r'; };
+                const auto stop = [this](char ch) {
+                    return _stops[static_cast<unsigned char>(ch)];
+                };
                 const std::string_view held = _stream.takeHeld(stop);
                 if (!held.empty()) {
                     appendField(field, held.data(), held.data() + held.size());
@@ -469,6 +475,7 @@ private:
 
     StreamReader _stream;
     bool _separated = false;
+    std::array<bool, 256> _stops{};  // the separator, \n and \r: an unquoted field's ends
     char _separator = ' ';
     std::tuple<ItemReader<Fields>...> _readers;
     Record _current;
