@@ -54,13 +54,16 @@
 /// line count and the stream's failures. Not copyable.
 class StreamReader {
 public:
+    /// The stream's character traits.
     using Traits = std::istream::traits_type;
+    /// A character or Traits::eof(), as the stream buffer returns them.
     using IntType = Traits::int_type;
 
     /// What skip(), take(), peek() and bump() throw when the stream fails: the
     /// stream has badbit, and `cause` holds what the buffer threw (null for
     /// a stream that was failed before start()).
     struct Failure {
+        /// The exception the buffer threw; null if there was none.
         std::exception_ptr cause;
     };
 
@@ -70,11 +73,13 @@ public:
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
 
-    /// The blanks of the "C" locale: space, \t, \n, \v, \f and \r.
+    /// The blanks of the "C" locale: space, tab, line feed, vertical tab,
+    /// form feed and carriage return.
     static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     /// isBlank() as a function object, for skip() and take().
     struct Blank {
+        /// isBlank(c).
         bool operator()(char c) const { return isBlank(c); }
     };
 
