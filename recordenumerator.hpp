@@ -99,9 +99,9 @@ public:
     RecordEnumerator(std::istream& in, char separator)
         : _stream(in), _separated(true), _separator(separator)
     {
-        _stops[static_cast<unsigned char>(separator)] = true;
-        _stops[static_cast<unsigned char>('\n')] = true;
-        _stops[static_cast<unsigned char>('\r')] = true;
+        _stops.at(static_cast<unsigned char>(separator)) = true;
+        _stops.at(static_cast<unsigned char>('\n')) = true;
+        _stops.at(static_cast<unsigned char>('\r')) = true;
     }
 
     RecordEnumerator(const RecordEnumerator&) = delete;
@@ -326,7 +326,7 @@ private:
             atFieldStart = false;
             if (!is(c, sep) && !is(c, '\n') && !is(c, '\r') && !isEnd(c)) {
                 const auto stop = [this](char ch) {
-                    return _stops[static_cast<unsigned char>(ch)];
+                    return _stops.at(static_cast<unsigned char>(ch));
                 };
                 const std::string_view held = _stream.takeHeld(stop);
                 if (!held.empty()) {
