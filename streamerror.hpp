@@ -1,5 +1,5 @@
-// streamerror.hpp - StreamError: what a StreamEnumerator throws when the data
-// it reads is not a clean sequence of items.
+// streamerror.hpp - StreamError: what a StreamEnumerator or a RecordEnumerator
+// throws when the data it reads is not a clean sequence of items.
 //
 // Bad data is never the end of the data: a token that isn't an item, a number
 // the item type can't hold, and a stream that fails while it is read each end
@@ -22,7 +22,12 @@
 //
 // what() says the same in one line, for instance
 //   line 2, item 4: "x" is malformed
-// with the text cut after 40 bytes and control characters written as \xNN.
+// with the text cut after 40 bytes and every byte outside printable ASCII
+// (control characters, and each byte of a UTF-8 byte order mark or no-break
+// space) written as \xNN, so that nothing in the text is invisible; the cut
+// never splits such an escape. A RecordEnumerator's error also names the
+// 1-based field to blame, field() (0 where no field is to blame):
+//   line 3, item 2, field 2: "abc" is malformed
 // A READ_ERROR raised by an exception of the stream buffer carries that
 // exception as its nested one (std::rethrow_if_nested reaches it), and what()
 // ends with its message.
@@ -68,6 +73,18 @@ public:
     {
     }
 
+    /// The same, in field `field` (1-based) of a record; 0 names no field.
+    StreamError(Kind kind,
+                std::uint64_t itemNumber,
+                std::uint64_t line,
+                std::uint64_t field,
+                const std::string& text,
+                const std::string& cause = std::string())
+        : std::runtime_error(message(kind, itemNumber, line, field, text, cause)), _kind(kind),
+          _itemNumber(itemNumber), _line(line), _field(field), _text(text)
+    {
+    }
+
     /// Which of the three failures it was.
     Kind kind() const { return _kind; }
     /// The 1-based number of the item that failed: the items before it were
@@ -79,6 +96,9 @@ public:
     /// The offending token, whole and unchanged; for a READ_ERROR, whatever
     /// of a token was read before the failure, often nothing.
     const std::string& text() const { return _text; }
+    /// The 1-based field of the record to blame; 0 for a StreamEnumerator's
+    /// errors and where no field is (a read error between records).
+    std::uint64_t field() const { return _field; }
 
 private:
     static std::string message(Kind kind,
@@ -87,8 +107,21 @@ private:
                                const std::string& text,
                                const std::string& cause)
     {
-        std::string m =
-            "line " + std::to_string(line) + ", item " + std::to_string(itemNumber) + ": ";
+        return message(kind, itemNumber, line, 0, text, cause);
+    }
+
+    static std::string message(Kind kind,
+                               std::uint64_t itemNumber,
+                               std::uint64_t line,
+                               std::uint64_t field,
+                               const std::string& text,
+                               const std::string& cause)
+    {
+        std::string m = "line " + std::to_string(line) + ", item " + std::to_string(itemNumber);
+        if (field != 0) {
+            m += ", field " + std::to_string(field);
+        }
+        m += ": ";
         if (kind == Kind::READ_ERROR) {
             m += "read error";
         } else {
@@ -100,14 +133,15 @@ private:
         return m;
     }
 
-    // The text in double quotes, cut after 40 bytes, control bytes as \xNN.
+    // The text in double quotes, cut after 40 bytes, bytes outside printable
+    // ASCII as \xNN.
     static std::string quoted(const std::string& text)
     {
         const std::size_t shown = 40;
         std::string q = "\"";
         for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
             const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x20 || byte == 0x7f) {
+            if (byte < 0x20 || byte >= 0x7f) {
                 q += "\\x";
                 q += hexDigit(byte / 16);
                 q += hexDigit(byte % 16);
@@ -127,6 +161,7 @@ private:
     Kind _kind;
     std::uint64_t _itemNumber;
     std::uint64_t _line;
+    std::uint64_t _field = 0;
     std::string _text;
 };
 

@@ -14,6 +14,9 @@
 // blanks; anything else (a word, a number beyond the int range, a failed
 // read) is reported on standard error, and the program exits with status 1
 // without an answer. Either answer exits with status 0.
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <iostream>
 #include <utility>
 
@@ -32,23 +35,18 @@ protected:
 
 }  // namespace
 
-// StreamError is caught; only std::bad_alloc could escape, and then ending
-// the program is the answer.
-int main()  // NOLINT(bugprone-exception-escape)
-{
-    // Without the sync, libstdc++ reads standard input through a file buffer,
-    // which reports a failed read instead of taking it for the end.
+// Every exception, bad data and std::bad_alloc alike, ends the program with
+// one line on standard error and status 1.
+int main()
+try {
+    // Unsynchronised with C stdio, standard input is read a block at a time;
+    // a failed read is reported either way.
     std::ios_base::sync_with_stdio(false);
     StreamEnumerator<int> numbers(std::cin);
     PairEnumerator<int> pairs(numbers);
     Ascending pr;
     pr.addEnumerator(&pairs);
-    try {
-        pr.run();
-    } catch (const StreamError& e) {
-        std::cerr << "ascending: " << e.what() << '\n';
-        return 1;
-    }
+    pr.run();
     if (pr.result()) {
         std::cout << "ascending\n";
     } else {
@@ -58,8 +56,15 @@ int main()  // NOLINT(bugprone-exception-escape)
                   << numbers.itemNumber() << ", line " << numbers.line() << ")\n";
     }
     if (!std::cout.flush()) {
-        std::cerr << "ascending: write error\n";
+        const int error = errno;
+        std::cerr << "ascending: write error: " << std::strerror(error) << '\n';
         return 1;
     }
     return 0;
+} catch (const std::exception& e) {
+    std::cerr << "ascending: " << e.what() << '\n';
+    return 1;
+} catch (...) {
+    std::cerr << "ascending: unknown error\n";
+    return 1;
 }

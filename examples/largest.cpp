@@ -8,7 +8,10 @@
 // "no numbers". The numbers are ints, separated by blanks; anything else
 // (a word, a number beyond the int range, a failed read) is reported on
 // standard error, and the program exits with status 1 without an answer.
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "maximumsearch.hpp"
@@ -49,23 +52,18 @@ protected:
 
 }  // namespace
 
-// StreamError is caught; only std::bad_alloc could escape, and then ending
-// the program is the answer.
-int main()  // NOLINT(bugprone-exception-escape)
-{
-    // Without the sync, libstdc++ reads standard input through a file buffer,
-    // which reports a failed read instead of taking it for the end.
+// Every exception, bad data and std::bad_alloc alike, ends the program with
+// one line on standard error and status 1.
+int main()
+try {
+    // Unsynchronised with C stdio, standard input is read a block at a time;
+    // a failed read is reported either way.
     std::ios_base::sync_with_stdio(false);
     StreamEnumerator<int> numbers(std::cin);
     EntryEnumerator entries(numbers);
     Largest pr;
     pr.addEnumerator(&entries);
-    try {
-        pr.run();
-    } catch (const StreamError& e) {
-        std::cerr << "largest: " << e.what() << '\n';
-        return 1;
-    }
+    pr.run();
     if (pr.found()) {
         const Entry& best = pr.bestItem();
         std::cout << "largest: " << best.value << " (item " << best.item << ", line " << best.line
@@ -74,8 +72,15 @@ int main()  // NOLINT(bugprone-exception-escape)
         std::cout << "no numbers\n";
     }
     if (!std::cout.flush()) {
-        std::cerr << "largest: write error\n";
+        const int error = errno;
+        std::cerr << "largest: write error: " << std::strerror(error) << '\n';
         return 1;
     }
     return 0;
+} catch (const std::exception& e) {
+    std::cerr << "largest: " << e.what() << '\n';
+    return 1;
+} catch (...) {
+    std::cerr << "largest: unknown error\n";
+    return 1;
 }

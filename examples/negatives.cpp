@@ -8,6 +8,9 @@
 // beyond the int range, a failed read) is reported on standard error, and
 // the program exits with status 1 without an answer: a count of the numbers
 // before the bad one would look like a count of them all.
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <iostream>
 
 #include "counting.hpp"
@@ -23,26 +26,28 @@ protected:
 
 }  // namespace
 
-// StreamError is caught; only std::bad_alloc could escape, and then ending
-// the program is the answer.
-int main()  // NOLINT(bugprone-exception-escape)
-{
-    // Without the sync, libstdc++ reads standard input through a file buffer,
-    // which reports a failed read instead of taking it for the end.
+// Every exception, bad data and std::bad_alloc alike, ends the program with
+// one line on standard error and status 1.
+int main()
+try {
+    // Unsynchronised with C stdio, standard input is read a block at a time;
+    // a failed read is reported either way.
     std::ios_base::sync_with_stdio(false);
     StreamEnumerator<int> numbers(std::cin);
     Negatives pr;
     pr.addEnumerator(&numbers);
-    try {
-        pr.run();
-    } catch (const StreamError& e) {
-        std::cerr << "negatives: " << e.what() << '\n';
-        return 1;
-    }
+    pr.run();
     std::cout << "negative numbers: " << pr.result() << '\n';
     if (!std::cout.flush()) {
-        std::cerr << "negatives: write error\n";
+        const int error = errno;
+        std::cerr << "negatives: write error: " << std::strerror(error) << '\n';
         return 1;
     }
     return 0;
+} catch (const std::exception& e) {
+    std::cerr << "negatives: " << e.what() << '\n';
+    return 1;
+} catch (...) {
+    std::cerr << "negatives: unknown error\n";
+    return 1;
 }

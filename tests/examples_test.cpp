@@ -1,5 +1,6 @@
 // The example programs as a user meets them: spawned with pipes, their
 // standard output, standard error and exit status compared byte for byte.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,8 +50,10 @@ const char* const negatives = FAKTORIALIS_EXAMPLE_NEGATIVES;
 const char* const ascending = FAKTORIALIS_EXAMPLE_ASCENDING;
 const char* const merge = FAKTORIALIS_EXAMPLE_MERGE;
 const char* const totals = FAKTORIALIS_EXAMPLE_TOTALS;
+const char* const topscore = FAKTORIALIS_EXAMPLE_TOPSCORE;
 const Input pipe = Input::Pipe;
-const Input closed = Input::Closed;  // reading fails with EBADF
+const Input closed = Input::Closed;        // reading fails with EBADF
+const Input directory = Input::Directory;  // reading fails with EISDIR
 
 INSTANTIATE_TEST_SUITE_P(
     Largest,
@@ -72,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 0},
         Session{"NoNumbers", largest, " \n\t\n", pipe, "no numbers\n", "", 0},
+        Session{"ZeroIsANumber", largest, "\n0\n", pipe, "largest: 0 (item 1, line 2)\n", "", 0},
+        Session{"ByteOrderMarkShown",
+                largest,
+                "\xef\xbb\xbf"
+                "5\n",
+                pipe,
+                "",
+                "largest: line 1, item 1: \"\\xef\\xbb\\xbf5\" is malformed\n",
+                1},
         Session{"MalformedAtTheEnd",
                 largest,
                 "1 2\n3 4x\n",
@@ -92,6 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                 closed,
                 "",
                 "largest: line 1, item 1: read error: Bad file descriptor\n",
+                1},
+        Session{"Directory",
+                largest,
+                "",
+                directory,
+                "",
+                "largest: line 1, item 1: read error: Is a directory\n",
                 1}),
     [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
 
@@ -122,6 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                 closed,
                 "",
                 "negatives: line 1, item 1: read error: Bad file descriptor\n",
+                1},
+        Session{"Directory",
+                negatives,
+                "",
+                directory,
+                "",
+                "negatives: line 1, item 1: read error: Is a directory\n",
                 1}),
     [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
 
@@ -173,6 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                 closed,
                 "",
                 "ascending: line 1, item 1: read error: Bad file descriptor\n",
+                1},
+        Session{"Directory",
+                ascending,
+                "",
+                directory,
+                "",
+                "ascending: line 1, item 1: read error: Is a directory\n",
                 1}),
     [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
 
@@ -337,11 +370,179 @@ INSTANTIATE_TEST_SUITE_P(
                         "OneFile", "a\n", "", "first", "", "usage: merge FILE1 FILE2\n", 1}),
     [](const testing::TestParamInfo<MergeSession>& row) { return row.param.name; });
 
-TEST(Example, WriteErrorIsReported)
+INSTANTIATE_TEST_SUITE_P(
+    Topscore,
+    ExampleTest,
+    testing::Values(Session{"HeaderAndQuotedNames",
+                            topscore,
+                            "name,score\nada,36\n\"Lovelace, A.\",41\nbob,41\n",
+                            pipe,
+                            "topscore: Lovelace, A. with 41 (line 3)\n",
+                            "",
+                            0},
+                    Session{"NoHeaderCrLfAndBlanks",
+                            topscore,
+                            "ada, 36\r\n\r\n\"say \"\"hi\"\"\", 40 \r\n",
+                            pipe,
+                            "topscore: say \"hi\" with 40 (line 3)\n",
+                            "",
+                            0},
+                    Session{"NegativeScores",
+                            topscore,
+                            "a,-5\nb,-2",
+                            pipe,
+                            "topscore: b with -2 (line 2)\n",
+                            "",
+                            0},
+                    Session{"HeaderOnly", topscore, "name,score\n", pipe, "no scores\n", "", 0},
+                    Session{"Empty", topscore, "", pipe, "no scores\n", "", 0},
+                    Session{"ScoreNoInt",
+                            topscore,
+                            "name,score\nada,36\nbob,4x\n",
+                            pipe,
+                            "",
+                            "topscore: line 3, item 2, field 2: \"4x\" is malformed\n",
+                            1},
+                    Session{"TooManyFields",
+                            topscore,
+                            "ada,36,7\n",
+                            pipe,
+                            "",
+                            "topscore: line 1, item 1, field 3: \"7\" is malformed\n",
+                            1},
+                    Session{"TooFewFields",
+                            topscore,
+                            "ada\n",
+                            pipe,
+                            "",
+                            "topscore: line 1, item 1, field 2: \"\" is malformed\n",
+                            1},
+                    Session{"QuoteLeftOpen",
+                            topscore,
+                            "ada,36\n\"bob,41\n",
+                            pipe,
+                            "",
+                            "topscore: line 2, item 2, field 1: \"bob,41\\x0a\" is malformed\n",
+                            1},
+                    Session{"OutOfRange",
+                            topscore,
+                            "ada,2147483648\n",
+                            pipe,
+                            "",
+                            "topscore: line 1, item 1, field 2: \"2147483648\" is out of range\n",
+                            1},
+                    Session{"ReadError",
+                            topscore,
+                            "",
+                            closed,
+                            "",
+                            "topscore: line 1, item 1: read error: Bad file descriptor\n",
+                            1},
+                    Session{"Directory",
+                            topscore,
+                            "",
+                            directory,
+                            "",
+                            "topscore: line 1, item 1: read error: Is a directory\n",
+                            1}),
+    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+
+// Standard output on a full disk: the answer can't be written, and saying so
+// is the program's last word.
+struct Full {
+    const char* name;
+    const char* program;
+    std::string input;
+    std::string err;
+};
+
+void PrintTo(const Full& c, std::ostream* os)
 {
-    const auto r = testing_process::run(negatives, "-1", testing_process::Output::DevFull);
-    EXPECT_EQ(r.err, "negatives: write error\n");
+    *os << c.name;
+}
+
+class WriteErrorTest : public testing::TestWithParam<Full> {};
+
+TEST_P(WriteErrorTest, IsReportedWithItsReason)
+{
+    const Full& c = GetParam();
+    const auto r = testing_process::run(c.program, c.input, testing_process::Output::DevFull);
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs,
+    WriteErrorTest,
+    testing::Values(
+        Full{"Negatives", negatives, "-1", "negatives: write error: No space left on device\n"},
+        Full{"Largest", largest, "4 8", "largest: write error: No space left on device\n"},
+        Full{"Ascending", ascending, "1 2", "ascending: write error: No space left on device\n"},
+        Full{"Topscore", topscore, "a,1", "topscore: write error: No space left on device\n"}),
+    [](const testing::TestParamInfo<Full>& row) { return row.param.name; });
+
+// A token of hundreds of megabytes: a number's digits are not stored, so
+// the program stays small whatever the token's length.
+struct LongToken {
+    const char* name;
+    std::string head;
+    char filler;
+    std::size_t size;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const LongToken& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LongTokenTest : public testing::TestWithParam<LongToken> {};
+
+TEST_P(LongTokenTest, IsReadInLittleMemory)
+{
+    const LongToken& c = GetParam();
+    std::size_t sent = 0;
+    bool tailSent = false;
+    testing_process::Child child(negatives);
+    const auto r = child.finish([&](std::string& piece) {
+        if (sent == 0 && piece.empty()) {
+            piece += c.head;
+        }
+        if (sent < c.size) {
+            const std::size_t n = std::min<std::size_t>(1 << 16, c.size - sent);
+            piece.append(n, c.filler);
+            sent += n;
+        } else if (!tailSent) {
+            piece += "5\n";
+            tailSent = true;
+        }
+    });
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(r.peakKiB, 16 * 1024) << "peak resident set in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(r.peakKiB));
+}
+
+constexpr std::size_t MiB = 1 << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens,
+    LongTokenTest,
+    testing::Values(
+        LongToken{"TwoHundredMiBOfSevens",
+                  "-1 ",
+                  '7',
+                  200 * MiB,
+                  "",
+                  "negatives: line 1, item 2: \"" + std::string(40, '7') +
+                      "\"... is out of range\n",
+                  1},
+        LongToken{"FortyMiBOfLeadingZeros", "-", '0', 40 * MiB, "negative numbers: 1\n", "", 0}),
+    [](const testing::TestParamInfo<LongToken>& row) { return row.param.name; });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // how the walk ends; read errors from a buffer that fails and from a real
 // file; the single-pass first(); and procedures whose results survive bad
 // data.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fstream>
@@ -16,32 +17,19 @@
 #include <gtest/gtest.h>
 
 #include "linearsearch.hpp"
+#include "stream_buffers.hpp"
 #include "streamenumerator.hpp"
 #include "summation.hpp"
 
 namespace {
 
+using testing_buffers::BlockBuffer;
+using testing_buffers::FailingBuffer;
+
 static_assert(std::is_base_of_v<Enumerator<int>, StreamEnumerator<int>>);
 static_assert(std::is_base_of_v<std::runtime_error, StreamError>);
 static_assert(!std::is_copy_constructible_v<StreamEnumerator<int>>);
 static_assert(!std::is_move_constructible_v<StreamEnumerator<int>>);
-
-// Serves `text`, then fails the way libstdc++'s file buffers do: underflow()
-// throws instead of reporting the end.
-class FailingBuffer : public std::streambuf {
-public:
-    explicit FailingBuffer(std::string text) : _text(std::move(text))
-    {
-        char* const begin = _text.data();
-        setg(begin, begin, std::next(begin, static_cast<std::ptrdiff_t>(_text.size())));
-    }
-
-protected:
-    int_type underflow() override { throw std::system_error(EIO, std::generic_category(), "read"); }
-
-private:
-    std::string _text;
-};
 
 // What a walk saw: each item as << prints it in the "C" locale, and how it
 // ended.
@@ -120,6 +108,15 @@ TEST_P(StreamEnumeratorTest, YieldsTheItemsAndEndsAsExpected)
     EXPECT_EQ(w.items, c.items);
     EXPECT_EQ(w.ending, c.ending);
     EXPECT_EQ(in.bad(), c.thenFail) << "a read error, and only that, leaves the stream bad";
+    if (!c.thenFail) {
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            BlockBuffer blocks(c.text, block);
+            std::istream small(&blocks);
+            const Walk b = c.walk(small);
+            EXPECT_EQ(b.items, c.items) << "in blocks of " << block;
+            EXPECT_EQ(b.ending, c.ending) << "in blocks of " << block;
+        }
+    }
 }
 
 const auto ints = &walkAll<int>;
@@ -296,6 +293,48 @@ INSTANTIATE_TEST_SUITE_P(
               clean,
               {"a"},
               "malformed at item 2, line 1: [bc]"},
+        Input{"UnsignedCharIsACharacter",
+              "7 a",
+              &walkAll<unsigned char>,
+              clean,
+              {"7", "a"},
+              "end after 2"},
+        Input{"DoubleUnderflowWithoutExponent",
+              "0." + std::string(400, '0') + "1",
+              &walkAll<double>,
+              clean,
+              {},
+              "out of range at item 1, line 1: [0." + std::string(400, '0') + "1]"},
+        Input{"NegativeUnderflowWithoutExponent",
+              "1 -0." + std::string(400, '0') + "1",
+              &walkAll<double>,
+              clean,
+              {"1"},
+              "out of range at item 2, line 1: [-0." + std::string(400, '0') + "1]"},
+        Input{"FloatUnderflowWithoutExponent",
+              "0." + std::string(50, '0') + "1",
+              &walkAll<float>,
+              clean,
+              {},
+              "out of range at item 1, line 1: [0." + std::string(50, '0') + "1]"},
+        Input{"LongDoubleUnderflowWithoutExponent",
+              "0." + std::string(5000, '0') + "1",
+              &walkAll<long double>,
+              clean,
+              {},
+              "out of range at item 1, line 1: [0." + std::string(5000, '0') + "1]"},
+        Input{"ManyLeadingZeros",
+              "1\n" + std::string(4 << 20, '0') + "5 6",
+              ints,
+              clean,
+              {"1", "5", "6"},
+              "end after 3"},
+        Input{"LongTokenOutOfRangeKeepsAPrefix",
+              std::string(1 << 20, '7') + "\n",
+              ints,
+              clean,
+              {},
+              "out of range at item 1, line 1: [" + std::string(16384, '7') + "]"},
         Input{"WordsThenReadError",
               "a b",
               &walkAll<std::string>,
@@ -350,6 +389,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Message{"LongTextCutAfter40Bytes",
                             StreamError(Kind::MALFORMED, 1, 1, std::string(39, '7') + "xy"),
                             "line 1, item 1: \"" + std::string(39, '7') + "x\"... is malformed"},
+                    Message{"ByteOrderMarkEscaped",
+                            StreamError(Kind::MALFORMED,
+                                        1,
+                                        1,
+                                        "\xef\xbb\xbf"
+                                        "5"),
+                            "line 1, item 1: \"\\xef\\xbb\\xbf5\" is malformed"},
+                    Message{"NoBreakSpaceEscaped",
+                            StreamError(Kind::MALFORMED,
+                                        2,
+                                        1,
+                                        "1\xc2\xa0"
+                                        "000"),
+                            "line 1, item 2: \"1\\xc2\\xa0000\" is malformed"},
+                    Message{"CutKeepsEscapesWhole",
+                            StreamError(Kind::MALFORMED, 1, 1, std::string(39, 'x') + "\xef\xbb"),
+                            "line 1, item 1: \"" + std::string(39, 'x') +
+                                "\\xef\"... is malformed"},
+                    Message{"Field",
+                            StreamError(Kind::MALFORMED, 2, 3, 2, "abc"),
+                            "line 3, item 2, field 2: \"abc\" is malformed"},
+                    Message{"NoField",
+                            StreamError(Kind::READ_ERROR, 2, 3, 0, "", "Is a directory"),
+                            "line 3, item 2: read error: Is a directory"},
                     Message{"FortyBytesShownWhole",
                             StreamError(Kind::MALFORMED, 1, 1, std::string(40, 'x')),
                             "line 1, item 1: \"" + std::string(40, 'x') + "\" is malformed"}),
@@ -397,6 +460,54 @@ TEST(StreamEnumerator, StreamAlreadyFailedIsAReadError)
     std::istringstream in("1 2");
     in.setstate(std::ios_base::failbit);
     EXPECT_EQ(walkAll<int>(in).ending, "read error at item 1, line 1: []");
+}
+
+TEST(StreamEnumerator, StreamFailedAtItsEndIsAReadError)
+{
+    std::istringstream in("1 2");
+    int x = 0;
+    while (in >> x) {
+    }
+    StreamEnumerator<int> enor(in);
+    try {
+        enor.first();
+        FAIL() << "a stream failed by the loop before read as a clean end";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(describe(e), "read error at item 1, line 1: []");
+    }
+    EXPECT_EQ(enor.itemNumber(), 1U) << "the item the failed walk was to read";
+}
+
+TEST(StreamEnumerator, StreamBadAtItsEndIsAReadError)
+{
+    std::istringstream in("1");
+    in.setstate(std::ios_base::eofbit | std::ios_base::badbit);
+    EXPECT_EQ(walkAll<int>(in).ending, "read error at item 1, line 1: []");
+}
+
+TEST(StreamEnumerator, LastTokenWithoutABlankLeavesEofbit)
+{
+    std::istringstream in("1 2");
+    StreamEnumerator<int> enor(in);
+    enor.first();
+    EXPECT_FALSE(in.eof());
+    enor.next();
+    EXPECT_EQ(enor.current(), 2);
+    EXPECT_EQ(in.rdstate(), std::ios_base::eofbit) << "as in >> x would leave it";
+}
+
+TEST(StreamEnumerator, EndedWalkStaysEndedWhenTheStreamGetsMore)
+{
+    std::stringstream in("1");
+    StreamEnumerator<int> enor(in);
+    enor.first();
+    enor.next();
+    ASSERT_TRUE(enor.end());
+    in.clear();
+    in << " 2";
+    enor.first();
+    EXPECT_TRUE(enor.end());
+    EXPECT_EQ(enor.itemNumber(), 1U);
 }
 
 TEST(StreamEnumerator, StreamAlreadyAtItsEndIsEmpty)

@@ -1,0 +1,311 @@
+// streamreader.hpp - StreamReader: the characters of a borrowed input
+// stream, taken from its buffer in blocks, for StreamEnumerator and
+// RecordEnumerator: blanks skipped, lines counted, a buffer's failures
+// caught, and the stream's state left as >> would leave it.
+//
+//   std::istringstream in("  12 ab\n");
+//   StreamReader reader(in);
+//   std::string token;
+//   reader.start();                                    // true: a walk may read
+//   reader.skip(StreamReader::Blank());
+//   reader.take(StreamReader::Blank(), [&](const char* b, const char* e) {
+//       token.append(b, e);
+//   });
+//   // token == "12", reader.line() == 1
+//
+// Blocks. The characters are scanned where the stream buffer holds them,
+// between its get pointers, and handed on a block at a time; a buffer with
+// no get area (standard input synchronised with C stdio) is read one
+// character at a time. Nothing is consumed past the character that stopped
+// a skip() or a take(): it is left in the stream for the next reader.
+//
+// Failures. A stream already failed or bad when start() is called (after a
+// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
+// stream whose state is eofbit alone is at a clean end. An exception thrown
+// by the buffer is caught: the stream gets badbit and a Failure holding the
+// exception is thrown; throwReadError() turns it into the READ_ERROR
+// StreamError, nesting the cause. The end of std::cin synchronised with C
+// stdio is a failure when std::ferror(stdin) says its read failed (a
+// directory as standard input), not the end of the data. The stream's
+// exception mask is not obeyed; the end shows as eofbit and Traits::eof().
+//
+// The stream is borrowed and must outlive the reader. Cost: per block one
+// scan with the caller's predicate; per character only that predicate (and
+// a comparison with \n, for the line count).
+#ifndef FAKTORIALIS_STREAMREADER_HPP
+#define FAKTORIALIS_STREAMREADER_HPP
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "streamerror.hpp"
+
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the buffer
+// is scanned between its get pointers.
+/// The characters of a borrowed std::istream, a block at a time, with the
+/// line count and the stream's failures. Not copyable.
+class StreamReader {
+public:
+    /// The stream's character traits.
+    using Traits = std::istream::traits_type;
+    /// A character or Traits::eof(), as the stream buffer returns them.
+    using IntType = Traits::int_type;
+
+    /// What skip(), take(), peek() and bump() throw when the stream fails: the
+    /// stream has badbit, and `cause` holds what the buffer threw (null for
+    /// a stream that was failed before start()).
+    struct Failure {
+        /// The exception the buffer threw; null if there was none.
+        std::exception_ptr cause;
+    };
+
+    /// Borrows `in`, which must outlive the reader. Nothing is read yet.
+    explicit StreamReader(std::istream& in) : _in(in) {}
+
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
+
+    /// The blanks of the "C" locale: space, tab, line feed, vertical tab,
+    /// form feed and carriage return.
+    static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    /// isBlank() as a function object, for skip() and take().
+    struct Blank {
+        /// isBlank(c).
+        bool operator()(char c) const { return isBlank(c); }
+    };
+
+    /// Called before each item: false if the stream is at a clean end
+    /// (eofbit alone). Flushes a tied output stream, as >> would.
+    /// @throw Failure if the stream is failed or bad.
+    bool start()
+    {
+        // Checked before the sentry, which would add failbit to a stream at
+        // its end (and throw, if the stream's exception mask says so).
+        if (!_in.good()) {
+            if (_in.rdstate() == std::ios_base::eofbit) {
+                return false;
+            }
+            throw Failure{nullptr};
+        }
+        if (_in.tie() != nullptr) {
+            // The sentry's one task here: flushing the tied output stream.
+            const std::istream::sentry ready(_in, true);
+            if (!ready) {
+                throw Failure{nullptr};
+            }
+        }
+        return true;
+    }
+
+    /// Consumes the characters for which `skipped(c)` holds; returns the
+    /// first other one, left unread, or Traits::eof() at the end.
+    /// @throw Failure if the stream fails.
+    template <typename Skipped>
+    IntType skip(Skipped skipped)
+    {
+        auto discard = [](const char*, const char*) {};
+        return consume(skipped, discard);
+    }
+
+    /// Consumes the characters up to the first for which `stop(c)` holds,
+    /// handing them to `sink(begin, end)` in one or more blocks; returns that
+    /// character, left unread, or Traits::eof() at the end.
+    /// @throw Failure if the stream fails; what `sink` throws passes out.
+    template <typename Stop, typename Sink>
+    IntType take(Stop stop, Sink sink)
+    {
+        return consume([&](char c) { return !stop(c); }, sink);
+    }
+
+    /// The characters from the stream's position up to the first for which
+    /// `stop(c)` holds, consumed, if the buffer holds them and that character
+    /// (which is left unread); otherwise an empty view, and nothing is
+    /// consumed. The view lasts until the stream is read again. Where it is
+    /// empty, take() does the work; this only spares a copy. `stop('\n')`
+    /// must hold: the view holds no line end.
+    template <typename Stop>
+    std::string_view takeHeld(Stop stop)
+    {
+        std::streambuf& buf = *_in.rdbuf();
+        const char* const p = Area::next(buf);
+        const char* const e = Area::last(buf);
+        const char* q = p;
+        while (q != e && !stop(*q)) {
+            ++q;
+        }
+        if (q == e) {
+            return {};
+        }
+        Area::advance(buf, q - p);
+        return {p, static_cast<std::size_t>(q - p)};
+    }
+
+    /// What the buffer holds from the stream's position on, unread; empty
+    /// where it holds nothing yet or has no get area. See consumeHeld().
+    std::string_view held() const
+    {
+        std::streambuf& buf = *_in.rdbuf();
+        const char* const p = Area::next(buf);
+        return {p, static_cast<std::size_t>(Area::last(buf) - p)};
+    }
+
+    /// Consumes the first `n` characters of held(), which must hold no \n.
+    void consumeHeld(std::size_t n) { Area::advance(*_in.rdbuf(), static_cast<std::ptrdiff_t>(n)); }
+
+    /// The character at the stream's position, unread, or Traits::eof().
+    /// @throw Failure if the stream fails.
+    IntType peek()
+    {
+        const IntType c = guarded([](std::streambuf& b) { return b.sgetc(); });
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            atEnd();
+        }
+        return c;
+    }
+
+    /// Consumes the character peek() returned, which must not be the end.
+    /// @throw Failure if the stream fails.
+    void bump()
+    {
+        const IntType c = guarded([](std::streambuf& b) { return b.sbumpc(); });
+        if (Traits::eq_int_type(c, Traits::to_int_type('\n'))) {
+            ++_line;
+        }
+    }
+
+    /// The 1-based line the stream's position is on (lines end at \n).
+    std::uint64_t line() const { return _line; }
+
+    /// The borrowed stream.
+    std::istream& stream() const { return _in; }
+
+    /// Throws the READ_ERROR of `failure` at item `item`, line `line`, field
+    /// `field`, with the text read so far; the buffer's exception, if any, is
+    /// nested in it and its message ends what().
+    [[noreturn]] static void throwReadError(const Failure& failure,
+                                            std::uint64_t item,
+                                            std::uint64_t line,
+                                            std::uint64_t field,
+                                            const std::string& text)
+    {
+        if (!failure.cause) {
+            throw StreamError(StreamError::Kind::READ_ERROR, item, line, field, text);
+        }
+        std::string why;
+        try {
+            std::rethrow_exception(failure.cause);
+        } catch (const std::system_error& e) {
+            why = e.code().message();
+        } catch (const std::exception& e) {
+            why = e.what();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): no message to add
+        }
+        try {
+            std::rethrow_exception(failure.cause);
+        } catch (...) {
+            std::throw_with_nested(
+                StreamError(StreamError::Kind::READ_ERROR, item, line, field, text, why));
+        }
+    }
+
+private:
+    // Reaches the get area of any stream buffer: a pointer to a protected
+    // member formed in a derived class may be applied to a base object.
+    struct Area : std::streambuf {
+        static char* next(const std::streambuf& b) { return (b.*&Area::gptr)(); }
+        static char* last(const std::streambuf& b) { return (b.*&Area::egptr)(); }
+        static void advance(std::streambuf& b, std::ptrdiff_t n)
+        {
+            (b.*&Area::gbump)(static_cast<int>(n));
+        }
+    };
+
+    // Consumes characters while `go(c)`, handing them to `sink` in blocks.
+    template <typename Go, typename Sink>
+    IntType consume(Go go, Sink& sink)
+    {
+        std::streambuf& buf = *_in.rdbuf();
+        for (;;) {
+            const char* p = Area::next(buf);
+            const char* const e = Area::last(buf);
+            if (p == e) {
+                const IntType c = peek();
+                if (Traits::eq_int_type(c, Traits::eof())) {
+                    return c;
+                }
+                if (Area::next(buf) == Area::last(buf)) {
+                    // No get area: one character at a time.
+                    const char ch = Traits::to_char_type(c);
+                    if (!go(ch)) {
+                        return c;
+                    }
+                    sink(&ch, &ch + 1);
+                    bump();
+                    continue;
+                }
+                continue;
+            }
+            const char* q = p;
+            while (q != e && go(*q)) {
+                _line += *q == '\n' ? 1 : 0;
+                ++q;
+            }
+            if (q != p) {
+                sink(p, q);
+                Area::advance(buf, q - p);
+            }
+            if (q != e) {
+                return Traits::to_int_type(*q);
+            }
+        }
+    }
+
+    // Calls `read` on the buffer; what it throws becomes a Failure.
+    template <typename Read>
+    IntType guarded(Read read)
+    {
+        try {
+            return read(*_in.rdbuf());
+        } catch (...) {
+            setState(std::ios_base::badbit);
+            throw Failure{std::current_exception()};
+        }
+    }
+
+    // At the end of the buffer's data: eofbit, or a Failure where the data
+    // ended in a failed read of C stdio.
+    void atEnd()
+    {
+        const int error = errno;
+        setState(std::ios_base::eofbit);
+        if (_in.rdbuf() == std::cin.rdbuf() && std::ferror(stdin) != 0) {
+            setState(std::ios_base::badbit);
+            throw Failure{std::make_exception_ptr(
+                std::system_error(error != 0 ? error : EIO, std::generic_category(), "read"))};
+        }
+    }
+
+    // Adds `state` to the stream's state, whatever its exception mask.
+    void setState(std::ios_base::iostate state)
+    {
+        try {
+            _in.setstate(state);
+        } catch (const std::ios_base::failure&) {  // NOLINT(bugprone-empty-catch)
+        }
+    }
+
+    std::istream& _in;
+    std::uint64_t _line = 1;
+};
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+#endif

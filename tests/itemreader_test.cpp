@@ -1,0 +1,233 @@
+// ItemReader without a stream: a table of texts, each with the value read
+// or why it is no item; the floating-point rows read by both ways of reading
+// floats; long texts given in pieces, in bounded memory.
+#include <ios>
+#include <iterator>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "itemreader.hpp"
+
+namespace {
+
+std::string kindName(StreamError::Kind kind)
+{
+    return kind == StreamError::Kind::MALFORMED      ? "malformed"
+           : kind == StreamError::Kind::OUT_OF_RANGE ? "out of range"
+                                                     : "read error";
+}
+
+template <typename Item>
+std::string shown(const Item& item)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << +item;
+    return out.str();
+}
+
+// The value read, as << prints it, or why there is none. The text is given
+// in pieces of 4096 bytes, as a stream buffer would hand it on.
+template <typename Item, int base = 10>
+std::string readAs(const std::string& text)
+{
+    ItemReader<Item> reader(base == 16  ? std::ios_base::hex
+                            : base == 8 ? std::ios_base::oct
+                                        : std::ios_base::dec);
+    for (std::size_t i = 0; i < text.size(); i += 4096) {
+        const std::string_view piece = std::string_view(text).substr(i, 4096);
+        reader.append(piece.data(), piece.data() + piece.size());
+    }
+    EXPECT_LE(reader.text().size(), ItemReader<Item>::kept) << "memory beyond the bound";
+    Item item{};
+    StreamError::Kind why = StreamError::Kind::READ_ERROR;
+    return reader.read(item, why) ? shown(item) : kindName(why);
+}
+
+struct Row {
+    const char* name;
+    std::string (*read)(const std::string&);
+    std::string text;
+    std::string expected;
+};
+
+void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class ItemReaderTest : public testing::TestWithParam<Row> {};
+
+TEST_P(ItemReaderTest, ReadsTheWholeTextOrSaysWhyNot)
+{
+    EXPECT_EQ(GetParam().read(GetParam().text), GetParam().expected);
+}
+
+const auto asInt = &readAs<int>;
+const auto asShort = &readAs<short>;
+const auto asUnsigned = &readAs<unsigned>;
+const auto asLongLong = &readAs<long long>;
+const auto asULongLong = &readAs<unsigned long long>;
+const auto asHex = &readAs<int, 16>;
+const auto asOct = &readAs<int, 8>;
+const auto asFloat = &readAs<float>;
+const auto asDouble = &readAs<double>;
+const auto asLongDouble = &readAs<long double>;
+const std::string oor = "out of range";
+const std::string bad = "malformed";
+const std::string zeros400(400, '0');
+const std::string zeros5000(5000, '0');
+const std::string zeros40000(40000, '0');
+
+const std::vector<Row> texts{
+    // Limits and one past them.
+    Row{"IntMin", asInt, "-2147483648", "-2147483648"},
+    Row{"IntMax", asInt, "2147483647", "2147483647"},
+    Row{"BelowIntMin", asInt, "-2147483649", oor},
+    Row{"AboveIntMax", asInt, "2147483648", oor},
+    Row{"ShortMin", asShort, "-32768", "-32768"},
+    Row{"BelowShortMin", asShort, "-32769", oor},
+    Row{"AboveShortMax", asShort, "32768", oor},
+    Row{"UnsignedMax", asUnsigned, "4294967295", "4294967295"},
+    Row{"AboveUnsignedMax", asUnsigned, "4294967296", oor},
+    Row{"LongLongMin", asLongLong, "-9223372036854775808", "-9223372036854775808"},
+    Row{"BelowLongLongMin", asLongLong, "-9223372036854775809", oor},
+    Row{"ULongLongMax", asULongLong, "18446744073709551615", "18446744073709551615"},
+    Row{"AboveULongLongMax", asULongLong, "18446744073709551616", oor},
+    Row{"FloatMax", asFloat, "3.4e38", "3.4e+38"},
+    Row{"AboveFloatMax", asFloat, "3.5e38", oor},
+    Row{"AboveDoubleMax", asDouble, "1.8e308", oor},
+    Row{"LongDoubleHoldsWhatDoubleCant", asLongDouble, "1e400", "1e+400"},
+    Row{"AboveLongDoubleMax", asLongDouble, "1e4933", oor},
+    // Signs.
+    Row{"Plus", asInt, "+7", "7"},
+    Row{"MinusZeroUnsigned", asUnsigned, "-0", "0"},
+    Row{"MinusOneUnsigned", asUnsigned, "-1", oor},
+    Row{"PlusMinus", asInt, "+-5", bad},
+    Row{"MinusPlus", asInt, "-+5", bad},
+    Row{"TwoMinus", asInt, "--5", bad},
+    Row{"SignAlone", asInt, "-", bad},
+    Row{"PlusMinusDouble", asDouble, "+-5", bad},
+    Row{"PlusDouble", asDouble, "+2.5", "2.5"},
+    Row{"Empty", asInt, "", bad},
+    Row{"BlanksAround", asInt, " \t12\r ", "12"},
+    Row{"BlankInside", asInt, "1 2", bad},
+    Row{"DigitsThenLetters", asInt, "12abc", bad},
+    Row{"OutOfRangeThenLetters", asInt, "99999999999x", bad},
+    // Bases.
+    Row{"NoHexByDefault", asInt, "0x1A", bad},
+    Row{"Hex", asHex, "ff", "255"},
+    Row{"HexWithPrefix", asHex, "0xFF", "255"},
+    Row{"NegativeHex", asHex, "-10", "-16"},
+    Row{"AboveIntMaxInHex", asHex, "80000000", oor},
+    Row{"NoHexDigit", asHex, "g", bad},
+    Row{"PrefixAlone", asHex, "0x", bad},
+    Row{"Octal", asOct, "17", "15"},
+    Row{"NoOctalDigit", asOct, "8", bad},
+    // Floating point: the forms, and underflow with and without exponent.
+    Row{"PointFirst", asDouble, ".5", "0.5"},
+    Row{"PointLast", asDouble, "1.", "1"},
+    Row{"PointAlone", asDouble, ".", bad},
+    Row{"ExponentWithoutDigits", asDouble, "1e+", bad},
+    Row{"NoInfinity", asDouble, "inf", bad},
+    Row{"NoNan", asDouble, "-nan", bad},
+    Row{"NoHexFloat", asDouble, "0x1p3", bad},
+    Row{"ZeroWithHugeNegativeExponent", asDouble, "0e-400", "0"},
+    Row{"Subnormal", asDouble, "4e-320", "3.99996e-320"},
+    Row{"UnderflowWithExponent", asDouble, "1e-400", oor},
+    Row{"UnderflowWithoutExponent", asDouble, "0." + zeros400 + "1", oor},
+    Row{"NegativeUnderflowWithoutExponent", asDouble, "-0." + zeros400 + "1", oor},
+    Row{"FloatUnderflow", asFloat, "0." + std::string(50, '0') + "1", oor},
+    Row{"LongDoubleUnderflow", asLongDouble, "0." + zeros5000 + "1", oor},
+    Row{"LongDoubleUnderflowWithExponent", asLongDouble, "-1e-5000", oor},
+    // Very long texts, in bounded memory.
+    Row{"LeadingZerosOfAnInt", asInt, zeros40000 + "5", "5"},
+    Row{"LeadingZerosAfterASign", asInt, "-" + zeros40000 + "1", "-1"},
+    Row{"ZerosAlone", asInt, zeros40000, "0"},
+    Row{"LongDigits", asInt, std::string(40000, '7'), oor},
+    Row{"LongDigitsThenLetter", asInt, std::string(40000, '7') + "x", bad},
+    Row{"LongHexDigits", asHex, std::string(40000, 'f'), oor},
+    Row{"LongFractionOfZeros", asDouble, "1." + zeros40000, "1"},
+    Row{"LongFractionUnderflows", asDouble, "0." + zeros40000 + "1", oor},
+    Row{"LongIntegerPartOverflows", asLongDouble, "1" + zeros40000, oor},
+    Row{"LongThenExponent", asDouble, std::string(40000, '1') + "e-39990", oor},
+    Row{"LeadingZerosOfADouble", asDouble, zeros40000 + "2.5", "2.5"},
+    Row{"LongTextThenBlank", asInt, std::string(40000, '7') + " x", bad}};
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+                         ItemReaderTest,
+                         testing::ValuesIn(texts),
+                         [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
+
+TEST(ItemReader, LongTextKeepsItsFirstBytes)
+{
+    const std::string text = std::string(40000, '7') + "x";
+    ItemReader<int> reader;
+    reader.append(text.data(), std::next(text.data(), static_cast<std::ptrdiff_t>(text.size())));
+    EXPECT_EQ(reader.text(), std::string(ItemReader<int>::kept, '7'));
+}
+
+TEST(ItemReader, StringTakesItsTextExactly)
+{
+    ItemReader<std::string> reader;
+    std::string s;
+    StreamError::Kind why = StreamError::Kind::READ_ERROR;
+    ASSERT_TRUE(reader.read(" a b ", s, why));
+    EXPECT_EQ(s, " a b ");
+}
+
+TEST(ItemReader, CharactersAreNotNumbers)
+{
+    EXPECT_EQ(readAs<unsigned char>("7"), "55") << "the character 7, not the number";
+    EXPECT_EQ(readAs<unsigned char>("77"), bad);
+    EXPECT_EQ(readAs<signed char>("a"), "97");
+    EXPECT_EQ(readAs<bool>("1"), "1");
+    EXPECT_EQ(readAs<bool>("2"), oor);
+}
+
+// The string stream way of reading floats, which a standard library without
+// a floating-point std::from_chars uses, gives the same results.
+class FloatByStreamTest : public testing::TestWithParam<Row> {};
+
+template <typename Item>
+std::string readByStreamAs(const std::string& text)
+{
+    ItemReader<Item> reader;
+    Item item{};
+    StreamError::Kind why = StreamError::Kind::READ_ERROR;
+    return reader.readFloatByStream(text, item, why) ? shown(item) : kindName(why);
+}
+
+TEST_P(FloatByStreamTest, AgreesWithFromChars)
+{
+    const Row& r = GetParam();
+    if (r.read == asFloat) {
+        EXPECT_EQ(readByStreamAs<float>(r.text), r.expected);
+    } else if (r.read == asDouble) {
+        EXPECT_EQ(readByStreamAs<double>(r.text), r.expected);
+    } else {
+        EXPECT_EQ(readByStreamAs<long double>(r.text), r.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+                         FloatByStreamTest,
+                         testing::ValuesIn([] {
+                             std::vector<Row> rows;
+                             for (const Row& r : texts) {
+                                 if ((r.read == asFloat || r.read == asDouble ||
+                                      r.read == asLongDouble) &&
+                                     r.text.size() <= ItemReader<double>::kept) {
+                                     rows.push_back(r);
+                                 }
+                             }
+                             return rows;
+                         }()),
+                         [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
+
+}  // namespace

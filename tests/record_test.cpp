@@ -1,0 +1,347 @@
+// RecordEnumerator: a table of inputs, each with the records a walk sees
+// (their lines and fields) and how the walk ends, read whole and in small
+// blocks; the single pass and the failed walk that stays failed.
+#include <locale>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recordenumerator.hpp"
+#include "stream_buffers.hpp"
+
+namespace {
+
+using testing_buffers::BlockBuffer;
+using testing_buffers::FailingBuffer;
+
+static_assert(std::is_base_of_v<Enumerator<std::tuple<std::string, int>>,
+                                RecordEnumerator<std::string, int>>);
+static_assert(!std::is_copy_constructible_v<RecordEnumerator<int>>);
+
+struct Walk {
+    std::vector<std::string> records;
+    std::string ending;
+};
+
+std::string kindName(StreamError::Kind kind)
+{
+    return kind == StreamError::Kind::MALFORMED      ? "malformed"
+           : kind == StreamError::Kind::OUT_OF_RANGE ? "out of range"
+                                                     : "read error";
+}
+
+// "2: [ada][36]": the record's line, then each field as << prints it.
+template <typename... Fields>
+std::string shown(std::uint64_t line, const std::tuple<Fields...>& record)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << line << ": ";
+    std::apply([&](const auto&... field) { ((out << '[' << field << ']'), ...); }, record);
+    return out.str();
+}
+
+enum class Split { BLANKS, COMMA, SEMICOLON, TAB };
+enum class Head { NONE, ANY, NAMED };
+
+template <typename Enor>
+Walk walkAll(Enor& enor, Head head)
+{
+    if (head == Head::ANY) {
+        enor.skipHeader();
+    } else if (head == Head::NAMED) {
+        enor.skipHeader({"name", "score"});
+    }
+    Walk w;
+    try {
+        for (enor.first(); !enor.end() && w.records.size() < 100; enor.next()) {
+            w.records.push_back(shown(enor.line(), enor.current()));
+        }
+        w.ending = "end after " + std::to_string(enor.itemNumber());
+    } catch (const StreamError& e) {
+        EXPECT_TRUE(enor.end());
+        EXPECT_EQ(enor.itemNumber(), e.itemNumber());
+        w.ending = kindName(e.kind()) + " at record " + std::to_string(e.itemNumber()) + ", line " +
+                   std::to_string(e.line()) + ", field " + std::to_string(e.field()) + ": [" +
+                   e.text() + "]";
+    }
+    return w;
+}
+
+// Walks the records of `in`, split as `split` says.
+template <Split split, Head head, typename... Fields>
+Walk walk(std::istream& in)
+{
+    if constexpr (split == Split::BLANKS) {
+        RecordEnumerator<Fields...> enor(in);
+        return walkAll(enor, head);
+    } else {
+        RecordEnumerator<Fields...> enor(in,
+                                         split == Split::COMMA       ? ','
+                                         : split == Split::SEMICOLON ? ';'
+                                                                     : '\t');
+        return walkAll(enor, head);
+    }
+}
+
+using Records = std::vector<std::string>;
+
+struct Input {
+    const char* name;
+    std::string text;
+    Walk (*walk)(std::istream&);
+    bool thenFail;  // the stream fails after the text instead of ending
+    Records records;
+    std::string ending;
+};
+
+void PrintTo(const Input& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RecordEnumeratorTest : public testing::TestWithParam<Input> {};
+
+TEST_P(RecordEnumeratorTest, YieldsTheRecordsAndEndsAsExpected)
+{
+    const Input& c = GetParam();
+    FailingBuffer failing(c.text);
+    std::stringbuf text(c.text, std::ios_base::in);
+    std::istream in(c.thenFail ? static_cast<std::streambuf*>(&failing) : &text);
+    const Walk w = c.walk(in);
+    EXPECT_EQ(w.records, c.records);
+    EXPECT_EQ(w.ending, c.ending);
+    EXPECT_EQ(in.bad(), c.thenFail);
+    if (!c.thenFail) {
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            BlockBuffer blocks(c.text, block);
+            std::istream small(&blocks);
+            const Walk b = c.walk(small);
+            EXPECT_EQ(b.records, c.records) << "in blocks of " << block;
+            EXPECT_EQ(b.ending, c.ending) << "in blocks of " << block;
+        }
+    }
+}
+
+const auto blankNameScore = &walk<Split::BLANKS, Head::NONE, std::string, int>;
+const auto nameScore = &walk<Split::COMMA, Head::NONE, std::string, int>;
+const auto anyHeader = &walk<Split::COMMA, Head::ANY, std::string, int>;
+const auto namedHeader = &walk<Split::COMMA, Head::NAMED, std::string, int>;
+const auto threeWords = &walk<Split::COMMA, Head::NONE, std::string, std::string, std::string>;
+const auto threeInts = &walk<Split::COMMA, Head::NONE, int, int, int>;
+const auto twoDoubles = &walk<Split::SEMICOLON, Head::NONE, double, double>;
+const auto tabbed = &walk<Split::TAB, Head::NONE, std::string, int>;
+const bool clean = false;
+const bool fails = true;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    RecordEnumeratorTest,
+    testing::Values(
+        // Splitting.
+        Input{"BlankSeparated",
+              "ada 36\n  bob\t 7  \n",
+              blankNameScore,
+              clean,
+              {"1: [ada][36]", "2: [bob][7]"},
+              "end after 2"},
+        Input{"CommaSeparated",
+              "ada,36\nbob,7\n",
+              nameScore,
+              clean,
+              {"1: [ada][36]", "2: [bob][7]"},
+              "end after 2"},
+        Input{"EmptyFields",
+              "a,,b\n,,\n",
+              threeWords,
+              clean,
+              {"1: [a][][b]", "2: [][][]"},
+              "end after 2"},
+        Input{"TabSeparated", "a b\t1\n", tabbed, clean, {"1: [a b][1]"}, "end after 1"},
+        Input{"Doubles", "1.5;-2e3\n", twoDoubles, clean, {"1: [1.5][-2000]"}, "end after 1"},
+        Input{"StringFieldKeepsItsBlanks",
+              "  a ,1\n",
+              nameScore,
+              clean,
+              {"1: [  a ][1]"},
+              "end after 1"},
+        Input{"BlanksAroundANumberIgnored",
+              "a, 12 \n",
+              nameScore,
+              clean,
+              {"1: [a][12]"},
+              "end after 1"},
+        // Quotes.
+        Input{"QuotedWithDoubledQuote",
+              "\"say \"\"hi\"\"\",1\n",
+              nameScore,
+              clean,
+              {"1: [say \"hi\"][1]"},
+              "end after 1"},
+        Input{"QuotedSeparatorAndLineEnd",
+              "\"a,b\nc\",2\nd,3\n",
+              nameScore,
+              clean,
+              {"1: [a,b\nc][2]", "3: [d][3]"},
+              "end after 2"},
+        Input{"QuotedEmptyAndQuotedNumber",
+              "\"\",\"7\"\n",
+              nameScore,
+              clean,
+              {"1: [][7]"},
+              "end after 1"},
+        Input{
+            "QuoteInsideIsOrdinary", "a\"b,1\n", nameScore, clean, {"1: [a\"b][1]"}, "end after 1"},
+        // Lines.
+        Input{
+            "CrLf", "a,1\r\nb,2\r\n", nameScore, clean, {"1: [a][1]", "2: [b][2]"}, "end after 2"},
+        Input{"CrInsideAField", "a\rb,1\n", nameScore, clean, {"1: [a\rb][1]"}, "end after 1"},
+        Input{"BlankLinesSkipped",
+              "\n  \n\ta,1\n \r\n\nb,2\n\n",
+              nameScore,
+              clean,
+              {"3: [\ta][1]", "6: [b][2]"},
+              "end after 2"},
+        Input{"NoLineEndAtTheEnd",
+              "a,1\nb,2",
+              nameScore,
+              clean,
+              {"1: [a][1]", "2: [b][2]"},
+              "end after 2"},
+        Input{"Empty", "", nameScore, clean, {}, "end after 0"},
+        // Headers.
+        Input{
+            "HeaderSkipped", "\nname,score\na,1\n", anyHeader, clean, {"3: [a][1]"}, "end after 1"},
+        Input{"NamedHeaderSkipped",
+              "name,score\r\na,1\n",
+              namedHeader,
+              clean,
+              {"2: [a][1]"},
+              "end after 1"},
+        Input{"NamedHeaderAbsent", "a,1\n", namedHeader, clean, {"1: [a][1]"}, "end after 1"},
+        Input{"OtherHeaderIsARecord",
+              "name,points\n",
+              namedHeader,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 2: [points]"},
+        Input{"HeaderOnly", "name,score\n", anyHeader, clean, {}, "end after 0"},
+        // Bad records.
+        Input{"TooFewFields",
+              "a,1\nb\n",
+              nameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 2, field 2: []"},
+        Input{"TooManyFields",
+              "a,1,2\n",
+              nameScore,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 3: [2]"},
+        Input{"TooManyBlankSeparated",
+              "a 1\nb 2 3\n",
+              blankNameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 2, field 3: [3]"},
+        Input{"BadFieldFirst",
+              "x,1,2\n",
+              threeInts,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 1: [x]"},
+        Input{"BadFieldInTheMiddle",
+              "1,2,3\n\n1,x,3\n",
+              threeInts,
+              clean,
+              {"1: [1][2][3]"},
+              "malformed at record 2, line 3, field 2: [x]"},
+        Input{"BadFieldLast",
+              "1,2,3x\n",
+              threeInts,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 3: [3x]"},
+        Input{"OutOfRange",
+              "a,99999999999\n",
+              nameScore,
+              clean,
+              {},
+              "out of range at record 1, line 1, field 2: [99999999999]"},
+        Input{"UnclosedQuote",
+              "a,1\n\"b,2\n",
+              nameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 2, field 1: [b,2\n]"},
+        Input{"TextAfterTheClosingQuote",
+              "\"a\"b,1\n",
+              nameScore,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 1: [a]"},
+        // Read errors.
+        Input{"ReadErrorBetweenRecords",
+              "a,1\n",
+              nameScore,
+              fails,
+              {"1: [a][1]"},
+              "read error at record 2, line 2, field 0: []"},
+        Input{"ReadErrorInsideARecord",
+              "a,1\nb,",
+              nameScore,
+              fails,
+              {"1: [a][1]"},
+              "read error at record 2, line 2, field 0: []"}),
+    [](const testing::TestParamInfo<Input>& row) { return row.param.name; });
+
+TEST(RecordEnumerator, RecordBindsToNames)
+{
+    std::istringstream in("ada,36\n");
+    RecordEnumerator<std::string, int> enor(in, ',');
+    enor.first();
+    const auto [name, score] = enor.current();
+    EXPECT_EQ(name, "ada");
+    EXPECT_EQ(score, 36);
+}
+
+TEST(RecordEnumerator, AfterAnErrorFirstAndNextThrowItAgain)
+{
+    std::istringstream in("a,1\nb,x\nc,3\n");
+    RecordEnumerator<std::string, int> enor(in, ',');
+    enor.first();
+    EXPECT_THROW(enor.next(), StreamError);
+    EXPECT_THROW(enor.first(), StreamError);
+    EXPECT_THROW(enor.next(), StreamError);
+    EXPECT_EQ(enor.itemNumber(), 2U);
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "c,3") << "read up to the line end of the bad record";
+}
+
+TEST(RecordEnumerator, SecondFirstLeavesTheCurrentRecord)
+{
+    std::istringstream in("a 1\nb 2\n");
+    RecordEnumerator<std::string, int> enor(in);
+    enor.first();
+    enor.next();
+    enor.first();
+    EXPECT_EQ(std::get<0>(enor.current()), "b");
+    EXPECT_EQ(enor.itemNumber(), 2U);
+}
+
+TEST(RecordEnumerator, StreamFailedBeforeTheWalkIsAReadError)
+{
+    std::istringstream in("a 1");
+    in.setstate(std::ios_base::failbit | std::ios_base::eofbit);
+    RecordEnumerator<std::string, int> enor(in);
+    EXPECT_THROW(enor.first(), StreamError);
+    EXPECT_EQ(enor.itemNumber(), 1U);
+}
+
+}  // namespace

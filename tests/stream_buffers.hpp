@@ -1,0 +1,75 @@
+// Stream buffers for the tests of the stream readers: one that fails after
+// its text, and one that serves its text in small blocks or with no get area.
+#ifndef FAKTORIALIS_TESTS_STREAM_BUFFERS_HPP
+#define FAKTORIALIS_TESTS_STREAM_BUFFERS_HPP
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace testing_buffers {
+
+// Serves `text`, then fails the way libstdc++'s file buffers do: underflow()
+// throws instead of reporting the end.
+class FailingBuffer : public std::streambuf {
+public:
+    explicit FailingBuffer(std::string text) : _text(std::move(text))
+    {
+        char* const begin = _text.data();
+        setg(begin, begin, std::next(begin, static_cast<std::ptrdiff_t>(_text.size())));
+    }
+
+protected:
+    int_type underflow() override { throw std::system_error(EIO, std::generic_category(), "read"); }
+
+private:
+    std::string _text;
+};
+
+// Serves `text` in blocks of `block` bytes, or, with a block of 0, with no
+// get area at all, one character per call, as standard input synchronised
+// with C stdio does.
+class BlockBuffer : public std::streambuf {
+public:
+    BlockBuffer(std::string text, std::size_t block) : _text(std::move(text)), _block(block) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (_at == _text.size()) {
+            return traits_type::eof();
+        }
+        const char c = _text[_at];
+        if (_block > 0) {
+            const std::size_t n = std::min(_block, _text.size() - _at);
+            char* const begin = std::next(_text.data(), static_cast<std::ptrdiff_t>(_at));
+            setg(begin, begin, std::next(begin, static_cast<std::ptrdiff_t>(n)));
+            _at += n;
+        }
+        return traits_type::to_int_type(c);
+    }
+    int_type uflow() override
+    {
+        if (_block > 0) {
+            return std::streambuf::uflow();
+        }
+        const int_type c = underflow();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            ++_at;
+        }
+        return c;
+    }
+
+private:
+    std::string _text;
+    std::size_t _block;
+    std::size_t _at = 0;
+};
+
+}  // namespace testing_buffers
+
+#endif
