@@ -57,6 +57,7 @@
 #define FAKTORIALIS_PROCEDURE_HPP
 
 #include <cstdint>
+#include <cstring>
 
 #include "enumerator.hpp"
 #include "greater.hpp"
@@ -82,12 +83,101 @@ protected:
     /// Called once for each item that loopCond() accepts, in order.
     virtual void body(const Item& current) = 0;
     /// Starts the walk; by default _enor->first().
-    virtual void first() { _enor->first(); }
+    [[gnu::always_inline]] virtual void first() { _enor->first(); }
     /// Whether the walk goes on to `current`; by default always.
-    virtual bool whileCond(const Item& /*current*/) const { return true; }
+    [[gnu::always_inline]] virtual bool whileCond(const Item& /*current*/) const { return true; }
     /// Whether the loop takes another step: !_enor->end() and, only then,
     /// whileCond(_enor->current()).
-    virtual bool loopCond() const { return !_enor->end() && whileCond(_enor->current()); }
+    [[gnu::always_inline]] virtual bool loopCond() const { return loopCondOn(*_enor); }
+
+    /// What the default loopCond() does, on `enor`: !enor.end() and, only
+    /// then, whileCond(enor.current()).
+    [[gnu::always_inline]] bool loopCondOn(const Enumerator<Item>& enor) const
+    {
+        const TypesUnchanged kept(this, &enor);
+        const bool end = enor.end();
+        kept.hold();
+        if (end) {
+            return false;
+        }
+        const Item item = enor.current();
+        kept.hold();
+        return whileCond(item);
+    }
+
+    /// run() with `more(enor)` in place of loopCond(), where `enor` is the
+    /// enumerator the procedure walks. A pattern whose loopCond() is
+    /// `more(*_enor)` calls it from run(), so that the optimiser can see
+    /// which enumerator each call goes to, and with it the enumerator's type.
+    template <typename More>
+    [[gnu::always_inline]] void runWith(More more);
+
+    /// Whether `procedure`'s loopCond() is `loopCond` of `Own`, no class
+    /// below it overriding it, when the compiler can tell (GCC); false when
+    /// it can't. Constant wherever the dynamic type of `procedure` is known.
+    template <typename Own, bool (Own::*loopCond)() const>
+    [[gnu::always_inline]] static bool ownLoopCond(const Own* procedure);
+
+    /// Tells the optimiser, after each call of a hook or of the enumerator
+    /// within run(), that the call changed the dynamic type of neither the
+    /// procedure nor the enumerator it was walking: then every later call is
+    /// direct at once, wherever their types are known, rather than one more
+    /// for each call the optimiser has already inlined. GCC assumes it of
+    /// every declared object; Clang is told, and elsewhere this does nothing.
+    ///
+    /// It holds for every program that keeps the contracts: the only way to
+    /// change an object's dynamic type is to end its life and create another
+    /// object in its storage. A hook that did so to the procedure would leave
+    /// run() working on an object that is gone (unless the new object has the
+    /// same type, and then its vtable pointer is the same); to the enumerator,
+    /// it would end the life of an enumerator before the end of a run() that
+    /// uses it. So: a hook never destroys and re-creates the procedure or its
+    /// enumerator in place. What is compared are the first pointer-sized bytes
+    /// of each object, where the C++ ABI of GCC and Clang keeps the vtable
+    /// pointer of a polymorphic class without bases, such as Procedure and
+    /// Enumerator; they are read as bytes, which is defined for any object.
+    class TypesUnchanged {
+    public:
+#if defined(__clang__)
+        /// Notes the vtable pointers of `procedure` and of `enor`.
+        [[gnu::always_inline]] TypesUnchanged(const Procedure* procedure,
+                                              const Enumerator<Item>* enor)
+            : _procedure(procedure), _enor(enor), _word(wordOf(procedure)), _enorWord(wordOf(enor))
+        {
+        }
+
+        /// After a call: the noted vtable pointers are unchanged.
+        [[gnu::always_inline]] void hold() const
+        {
+            const void* const word = wordOf(_procedure);
+            __builtin_assume(word == _word);
+            const void* const enorWord = wordOf(_enor);
+            __builtin_assume(enorWord == _enorWord);
+        }
+
+    private:
+        /// The first pointer-sized bytes of `object`.
+        [[gnu::always_inline]] static const void* wordOf(const void* object)
+        {
+            const void* word = nullptr;
+            std::memcpy(&word, object, sizeof word);
+            return word;
+        }
+
+        const Procedure* _procedure;
+        const Enumerator<Item>* _enor;
+        const void* _word;
+        const void* _enorWord;
+#else
+        /// Nothing to note.
+        [[gnu::always_inline]] TypesUnchanged(const Procedure* /*procedure*/,
+                                              const Enumerator<Item>* /*enor*/)
+        {
+        }
+        /// Nothing to tell.
+        [[gnu::always_inline]] void hold() const {}
+#endif
+    };
 
 public:
     /// Runs the computation: init(), first(), then body(_enor->current()) and
@@ -95,27 +185,127 @@ public:
     /// @throw Exceptions MISSING_ENUMERATOR when no enumerator has been added
     ///        (or a null one was), before any hook is called.
     /// Exceptions from hooks or the enumerator pass out unchanged.
-    virtual void run();
+    [[gnu::always_inline]] virtual void run();
 
     /// Lends `en` to the procedure, replacing any earlier one. `en` is not
     /// owned and must outlive every run() that uses it; null is stored as is.
-    virtual void addEnumerator(Enumerator<Item>* en) { _enor = en; }
+    virtual void addEnumerator(Enumerator<Item>* en)
+    {
+        _enor = en;
+    }
 
     virtual ~Procedure() {}
+
+private:
+    /// Where resumeWalk() goes on.
+    enum class ResumePoint { LoopCond, Current, Next };
+    /// The rest of a run() from `step` on, once a hook has replaced the enumerator.
+    void resumeWalk(ResumePoint step);
 };
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-void Procedure<Item, Value, Compare, optimist>::run()
+inline void Procedure<Item, Value, Compare, optimist>::run()
 {
-    if (_enor == nullptr) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#endif
+    if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
+        runWith([this](const Enumerator<Item>& enor)
+                    __attribute__((always_inline)) { return loopCondOn(enor); });
+    } else {
+        runWith([this](const Enumerator<Item>& /*enor*/)
+                    __attribute__((always_inline)) { return loopCond(); });
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename More>
+inline void Procedure<Item, Value, Compare, optimist>::runWith(More more)
+{
+    // The loop calls the enumerator through a local, so that the optimiser
+    // knows which one it is; every time the loop is about to call it, or
+    // loopCond() to read _enor, it checks that no call has replaced _enor
+    // and, if one has, goes on in resumeWalk() with the new one. Where every
+    // call is inlined the checks fold away.
+    Enumerator<Item>* const enor = _enor;
+    if (enor == nullptr) {
         throw MISSING_ENUMERATOR;
     }
+    const TypesUnchanged kept(this, enor);
     init();
+    kept.hold();
     first();
-    while (loopCond()) {
-        const Item item = _enor->current();
+    kept.hold();
+    for (;;) {
+        if (_enor != enor) {
+            resumeWalk(ResumePoint::LoopCond);
+            return;
+        }
+        const bool goOn = more(*enor);
+        kept.hold();
+        if (!goOn) {
+            return;
+        }
+        if (_enor != enor) {
+            resumeWalk(ResumePoint::Current);
+            return;
+        }
+        const Item item = enor->current();
+        kept.hold();
         body(item);
-        _enor->next();
+        kept.hold();
+        if (_enor != enor) {
+            resumeWalk(ResumePoint::Next);
+            return;
+        }
+        enor->next();
+        kept.hold();
+    }
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename Own, bool (Own::*loopCond)() const>
+inline bool Procedure<Item, Value, Compare, optimist>::ownLoopCond(const Own* procedure)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    // GCC's bound member function pointer extension: the function that
+    // procedure->loopCond() calls, against the one of Own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Function = bool (*)(const Own*);
+    return reinterpret_cast<Function>(procedure->*loopCond) == reinterpret_cast<Function>(loopCond);
+#pragma GCC diagnostic pop
+#else
+    static_cast<void>(procedure);
+    return false;
+#endif
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint step)
+{
+    for (;;) {
+        switch (step) {
+        case ResumePoint::LoopCond:
+            if (!loopCond()) {
+                return;
+            }
+            [[fallthrough]];
+        case ResumePoint::Current: {
+            const Item item = _enor->current();
+            body(item);
+        }
+            [[fallthrough]];
+        case ResumePoint::Next:
+            _enor->next();
+        }
+        step = ResumePoint::LoopCond;
     }
 }
 

@@ -17,7 +17,7 @@
 //   Own        Prefix, this file's own enumerator      a hand loop by index
 //
 // Counting counts the even items (Interval: the items with a small key);
-// Summation adds the items (Interval: the squares, modulo 2^64);
+// Summation adds the items (Interval: their keys);
 // MaximumSearch finds the largest item (Interval: the largest key); the
 // pessimist LinearSearch finds the only item >= 2^30, the last one
 // (Interval: the item with the key of N - 1); the optimist asks whether every
@@ -105,15 +105,12 @@ protected:
 };
 
 // Unsigned, so that the sum wraps modulo 2^64 without undefined behaviour.
-class SquareSum : public Summation<int, unsigned long long> {
+class KeySum : public Summation<int, unsigned long long> {
 protected:
-    unsigned long long func(const int& e) const override
-    {
-        const auto u = static_cast<unsigned long long>(e);
-        return u * u;
-    }
+    unsigned long long func(const int& e) const override { return key(e); }
     unsigned long long neutral() const override { return 0; }
-    unsigned long long add(const unsigned long long& a, const unsigned long long& b) const override
+    unsigned long long add(const unsigned long long& a,
+                           const unsigned long long& b) const override
     {
         return a + b;
     }
@@ -277,7 +274,7 @@ long long loopCountInterval(const Data& /*v*/, int n)
 long long sumInterval(const Data& /*v*/, int n)
 {
     IntervalEnumerator enor(0, n - 1);
-    SquareSum pr;
+    KeySum pr;
     pr.addEnumerator(&enor);
     pr.run();
     return static_cast<long long>(pr.result() % (1ULL << 62U));
@@ -287,8 +284,7 @@ long long loopSumInterval(const Data& /*v*/, int n)
 {
     unsigned long long sum = 0;
     for (int i = 0; i < n; ++i) {
-        const auto u = static_cast<unsigned long long>(i);
-        sum += u * u;
+        sum += key(i);
     }
     return static_cast<long long>(sum % (1ULL << 62U));
 }
@@ -481,7 +477,7 @@ long long countVectorHidden(const Data& v, int n)
 long long sumIntervalHidden(const Data& /*v*/, int n)
 {
     IntervalEnumerator enor(0, n - 1);
-    SquareSum pr;
+    KeySum pr;
     pr.addEnumerator(&enor);
     runHidden(&pr);
     return static_cast<long long>(pr.result() % (1ULL << 62U));
