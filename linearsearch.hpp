@@ -112,8 +112,10 @@ public:
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #endif
         if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->runWith([this](const Enumerator<Item>& enor)
-                              __attribute__((always_inline)) { return decideOn(enor); });
+            this->runWith(
+                [this](const Enumerator<Item>& enor)
+                    __attribute__((always_inline)) { return decideOn(enor); },
+                []() __attribute__((always_inline)) { return false; });
         } else {
             Procedure<Item, bool, Greater<bool>, optimist>::run();
         }

@@ -106,6 +106,13 @@ protected:
     /// Called once per item that the walk reaches, before func().
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
+public:
+    /// Runs the search, as Procedure::run() does.
+    [[gnu::always_inline]] void run() override
+    {
+        this->runUntilSettled([this]() __attribute__((always_inline)) { return _found; });
+    }
+
 private:
     bool _found = false;
     Value _best;

@@ -105,12 +105,20 @@ protected:
         return whileCond(item);
     }
 
-    /// run() with `more(enor)` in place of loopCond(), where `enor` is the
-    /// enumerator the procedure walks. A pattern whose loopCond() is
-    /// `more(*_enor)` calls it from run(), so that the optimiser can see
-    /// which enumerator each call goes to, and with it the enumerator's type.
-    template <typename More>
-    [[gnu::always_inline]] void runWith(More more);
+    /// run() as documented, with settled() asked after each body(): a
+    /// pattern's run() passes the state after which its body() is simpler,
+    /// such as "an item has been found", and from there on the loop is a
+    /// second copy where the optimiser knows it. Calls the same hooks in the
+    /// same order as run() does without it.
+    template <typename Settled>
+    [[gnu::always_inline]] void runUntilSettled(Settled settled);
+
+    /// runUntilSettled() with `more(enor)` in place of loopCond(), where
+    /// `enor` is the enumerator the procedure walks. A pattern whose
+    /// loopCond() is `more(*_enor)` calls it from run(), so that the
+    /// optimiser sees which enumerator each call goes to, and its type.
+    template <typename More, typename Settled>
+    [[gnu::always_inline]] void runWith(More more, Settled settled);
 
     /// Whether `procedure`'s loopCond() is `loopCond` of `Own`, no class
     /// below it overriding it, when the compiler can tell (GCC); false when
@@ -206,17 +214,28 @@ private:
 template <typename Item, typename Value, typename Compare, bool optimist>
 inline void Procedure<Item, Value, Compare, optimist>::run()
 {
+    runUntilSettled([]() __attribute__((always_inline)) { return false; });
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename Settled>
+inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled settled)
+{
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #endif
     if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
-        runWith([this](const Enumerator<Item>& enor)
-                    __attribute__((always_inline)) { return loopCondOn(enor); });
+        runWith(
+            [this](const Enumerator<Item>& enor)
+                __attribute__((always_inline)) { return loopCondOn(enor); },
+            settled);
     } else {
-        runWith([this](const Enumerator<Item>& /*enor*/)
-                    __attribute__((always_inline)) { return loopCond(); });
+        runWith(
+            [this](const Enumerator<Item>& /*enor*/)
+                __attribute__((always_inline)) { return loopCond(); },
+            settled);
     }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -224,8 +243,8 @@ inline void Procedure<Item, Value, Compare, optimist>::run()
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More>
-inline void Procedure<Item, Value, Compare, optimist>::runWith(More more)
+template <typename More, typename Settled>
+inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled)
 {
     // The loop calls the enumerator through a local, so that the optimiser
     // knows which one it is; every time the loop is about to call it, or
@@ -263,8 +282,37 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more)
             resumeWalk(ResumePoint::Next);
             return;
         }
+        if (settled()) {
+            break;
+        }
         enor->next();
         kept.hold();
+    }
+    // The same steps from next() on, once settled.
+    for (;;) {
+        enor->next();
+        kept.hold();
+        if (_enor != enor) {
+            resumeWalk(ResumePoint::LoopCond);
+            return;
+        }
+        const bool goOn = more(*enor);
+        kept.hold();
+        if (!goOn) {
+            return;
+        }
+        if (_enor != enor) {
+            resumeWalk(ResumePoint::Current);
+            return;
+        }
+        const Item item = enor->current();
+        kept.hold();
+        body(item);
+        kept.hold();
+        if (_enor != enor) {
+            resumeWalk(ResumePoint::Next);
+            return;
+        }
     }
 }
 
