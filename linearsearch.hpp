@@ -112,7 +112,7 @@ public:
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #endif
         if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->runWith(
+            this->template runWith<true>(
                 [this](const Enumerator<Item>& enor)
                     __attribute__((always_inline)) { return decideOn(enor); },
                 []() __attribute__((always_inline)) { return false; });
