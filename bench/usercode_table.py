@@ -16,6 +16,9 @@ import json
 import statistics
 import subprocess
 
+PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistSearch"]
+WALKS = ["Vector", "Interval", "Own"]
+
 
 def measure(binary, sizes, repetitions):
     """Median CPU time per item, in ns, of each benchmark and size."""
@@ -50,11 +53,10 @@ def main():
         labels.append(label)
         results.append(measure(binary, sizes, repetitions=args.repetitions))
 
-    rows = []
-    for name, _ in results[0]:
-        pattern, walk, side = name.split("/")
-        if side != "Framework" and (pattern, walk, side) not in rows:
-            rows.append((pattern, walk, side))
+    rows = sorted({tuple(name.split("/")) for name, _ in results[0]
+                   if not name.endswith("/Framework")},
+                  key=lambda row: (row[0].startswith("Hidden"), PATTERNS.index(
+                      row[0].replace("Hidden", "")), WALKS.index(row[1])))
 
     print("framework / other side, median of %d interleaved repetitions" % args.repetitions)
     print()
