@@ -109,8 +109,7 @@ class KeySum : public Summation<int, unsigned long long> {
 protected:
     unsigned long long func(const int& e) const override { return key(e); }
     unsigned long long neutral() const override { return 0; }
-    unsigned long long add(const unsigned long long& a,
-                           const unsigned long long& b) const override
+    unsigned long long add(const unsigned long long& a, const unsigned long long& b) const override
     {
         return a + b;
     }
