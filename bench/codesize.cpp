@@ -8,6 +8,7 @@
 // tenProcedures() runs every procedure on locals, as a user writes it;
 // tenLoops() computes the same ten answers with loops and std algorithms.
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "counting.hpp"
@@ -139,9 +140,7 @@ long long tenLoops(const std::vector<int>& v, int n)
     for (long long i = 1; i <= n; ++i) {
         answer += i < 0 ? 1 : 0;
     }
-    for (const int e : v) {
-        answer += e;
-    }
+    answer += std::accumulate(v.begin(), v.end(), 0LL);
     for (long long i = 1; i <= n; ++i) {
         answer += i * i;
     }

@@ -33,6 +33,7 @@
 // and must agree. N = 10^3 .. 10^6 by default; --large adds 10^7 and 10^8
 // (and a 400 MB vector). bench/usercode_table.py prints the ratios.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -75,14 +76,14 @@ bool isEven(int e)
 /// The first n items of an array, by index: an enumerator as a user writes one.
 class Prefix : public Enumerator<int> {
 public:
-    Prefix(const int* items, std::size_t n) : _items(items), _n(n) {}
+    Prefix(const std::vector<int>& items, std::size_t n) : _items(&items), _n(n) {}
     void first() override { _i = 0; }
     void next() override { ++_i; }
     bool end() const override { return _i == _n; }
-    int current() const override { return _items[_i]; }
+    int current() const override { return (*_items)[_i]; }
 
 private:
-    const int* _items;
+    const std::vector<int>* _items;
     std::size_t _n;
     std::size_t _i = 0;
 };
@@ -360,7 +361,7 @@ std::size_t size(int n)
 
 long long countOwn(const Data& v, int n)
 {
-    Prefix enor(v.data(), size(n));
+    Prefix enor(v, size(n));
     EvenCount pr;
     pr.addEnumerator(&enor);
     pr.run();
@@ -380,7 +381,7 @@ long long loopCountOwn(const Data& v, int n)
 
 long long sumOwn(const Data& v, int n)
 {
-    Prefix enor(v.data(), size(n));
+    Prefix enor(v, size(n));
     Sum pr;
     pr.addEnumerator(&enor);
     pr.run();
@@ -398,7 +399,7 @@ long long loopSumOwn(const Data& v, int n)
 
 long long maxOwn(const Data& v, int n)
 {
-    Prefix enor(v.data(), size(n));
+    Prefix enor(v, size(n));
     Largest pr;
     pr.addEnumerator(&enor);
     pr.run();
@@ -418,7 +419,7 @@ long long loopMaxOwn(const Data& v, int n)
 
 long long findOwn(const Data& v, int n)
 {
-    Prefix enor(v.data(), size(n));
+    Prefix enor(v, size(n));
     AtLeast pr(kBound);
     pr.addEnumerator(&enor);
     pr.run();
@@ -437,7 +438,7 @@ long long loopFindOwn(const Data& v, int n)
 
 long long allOwn(const Data& v, int n)
 {
-    Prefix enor(v.data(), size(n));
+    Prefix enor(v, size(n));
     AllNonNegative pr;
     pr.addEnumerator(&enor);
     pr.run();
@@ -501,7 +502,7 @@ struct Row {
     Computation other;
 };
 
-const Row kRows[] = {
+const std::array<Row, 18> kRows{{
     {"Counting/Vector", "count_if", countVector, stdCountVector},
     {"Counting/Interval", "Loop", countInterval, loopCountInterval},
     {"Counting/Own", "Loop", countOwn, loopCountOwn},
@@ -520,7 +521,7 @@ const Row kRows[] = {
     {"HiddenCounting/Vector", "count_if", countVectorHidden, stdCountVector},
     {"HiddenSummation/Interval", "Loop", sumIntervalHidden, loopSumInterval},
     {"HiddenLinearSearch/Vector", "find_if", findVectorHidden, stdFindVector},
-};
+}};
 
 /// Random numbers in [0, kBound), with kBound as the n-th item for each n
 /// measured, so that every search walks all n items up to it.
@@ -563,12 +564,12 @@ int main(int argc, char** argv)
 {
     std::vector<int> sizes{1000, 10000, 100000, 1000000};
     std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--large") == 0) {
+    for (char* arg : std::vector<char*>(argv, std::next(argv, argc))) {
+        if (std::strcmp(arg, "--large") == 0) {
             sizes.push_back(10000000);
             sizes.push_back(100000000);
         } else {
-            args.push_back(argv[i]);
+            args.push_back(arg);
         }
     }
     static Data data = makeData(sizes);

@@ -393,9 +393,9 @@ protected:
     bool whileCond(const int& e) const override
     {
         if (_hook == "whileCond" && e == _at) {
-            // A const hook that changes the procedure: only a test does that.
-            const_cast<SwitchingSum*>(this)
-                ->switchEnumerator();  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+            // A const hook that changes the procedure, through a pointer
+            // to itself: only a test does that.
+            _self->switchEnumerator();
         }
         return true;
     }
@@ -419,6 +419,7 @@ private:
     std::string _hook;
     int _at;
     Enumerator<int>& _other;
+    SwitchingSum* _self = this;
 };
 
 struct SwitchCase {
@@ -438,7 +439,8 @@ class SwitchTest : public testing::TestWithParam<std::tuple<SwitchCase, Path>> {
 
 TEST_P(SwitchTest, EveryLaterStepUsesTheNewEnumerator)
 {
-    const auto& [c, path] = GetParam();
+    const SwitchCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
     Log log;
     RecordingEnumerator a(log, 1, 3, "a.");
     RecordingEnumerator b(log, 10, 12, "b.");

@@ -30,7 +30,7 @@ namespace {
 using Items = std::vector<int>;
 using Log = std::vector<std::string>;
 
-constexpr Path kPaths[] = {Path::Visible, Path::Hidden};
+constexpr std::array<Path, 2> kPaths{Path::Visible, Path::Hidden};
 
 std::string pathName(Path path)
 {
@@ -562,7 +562,8 @@ class LinearSearchStopTest : public testing::TestWithParam<std::tuple<StopCase, 
 
 TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
 {
-    const auto& [c, path] = GetParam();
+    const StopCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
     Log log;
     RecordingEnumerator enor(log, c.items);
     if (c.optimist) {
