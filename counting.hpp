@@ -48,10 +48,10 @@ public:
 
 protected:
     /// Starts the count at 0.
-    void init() override { _count = 0; }
+    [[gnu::always_inline]] void init() override { _count = 0; }
 
     /// Adds one to the count if cond(e) is true.
-    void body(const Item& e) override
+    [[gnu::always_inline]] void body(const Item& e) override
     {
         // 0 or 1 added rather than an increment under an if: GCC then
         // vectorises the count, as Clang does either way.
@@ -60,7 +60,7 @@ protected:
 
     /// Whether an item counts; by default every item does. Called once per
     /// item that the walk reaches, from body(), in enumeration order.
-    virtual bool cond(const Item& /*e*/) const { return true; }
+    [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
     unsigned long long _count = 0;

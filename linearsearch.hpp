@@ -81,7 +81,7 @@ public:
 
 protected:
     /// Starts undecided: result() becomes `optimist` and item() Item().
-    void init() override
+    [[gnu::always_inline]] void init() override
     {
         _result = optimist;
         _item = Item();
@@ -89,33 +89,67 @@ protected:
 
     /// Does nothing: every item that reaches body() has left the question
     /// open, and the decision is taken in loopCond().
-    void body(const Item& /*e*/) override {}
+    [[gnu::always_inline]] void body(const Item& /*e*/) override {}
 
     /// Whether the walk goes on: false at the end of the enumeration, at an
     /// item that whileCond() rejects, and at the deciding item, which it
     /// records (result() becomes !optimist and item() the item) before the
     /// enumerator can move past it. Calls end(), then current() once and
     /// whileCond() and cond() with that item.
-    bool loopCond() const override
+    [[gnu::always_inline]] bool loopCond() const override { return decideOn(*this->_enor); }
+
+    /// The property searched for. Called once per item that the walk reaches,
+    /// in enumeration order, up to and including the deciding item.
+    virtual bool cond(const Item& e) const = 0;
+
+public:
+    /// Runs the search, as Procedure::run() does.
+    [[gnu::always_inline]] void run() override
     {
-        if (this->_enor->end()) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#endif
+        if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
+            this->template runWith<true>(
+                [this](const Enumerator<Item>& enor)
+                    __attribute__((always_inline)) { return decideOn(enor); },
+                []() __attribute__((always_inline)) { return false; });
+        } else {
+            Procedure<Item, bool, Greater<bool>, optimist>::run();
+        }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    }
+
+private:
+    /// What loopCond() does, on `enor`.
+    [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor) const
+    {
+        const typename LinearSearch::TypesUnchanged kept(this, &enor);
+        const bool end = enor.end();
+        kept.hold();
+        if (end) {
             return false;
         }
-        const Item e = this->_enor->current();
-        if (!this->whileCond(e)) {
+        const Item e = enor.current();
+        kept.hold();
+        const bool goOn = this->whileCond(e);
+        kept.hold();
+        if (!goOn) {
             return false;
         }
-        if (cond(e) == optimist) {
+        const bool decided = cond(e) != optimist;
+        kept.hold();
+        if (!decided) {
             return true;
         }
         _result = !optimist;
         _item = e;
         return false;
     }
-
-    /// The property searched for. Called once per item that the walk reaches,
-    /// in enumeration order, up to and including the deciding item.
-    virtual bool cond(const Item& e) const = 0;
 
 private:
     mutable bool _result;

@@ -46,9 +46,9 @@ protected:
 
 namespace {
 
-/// The factorial of k as a Faktorialis over [2, k]: the walk itself, built
-/// into each of the flattened functions below, where run() and every hook are
-/// inlined because the dynamic types of pr and enor are known there.
+/// The factorial of k as a Faktorialis over [2, k]: the walk itself, where
+/// run() and every hook are inlined because the types of pr and enor are
+/// known here.
 inline int factorialWalk(int k)
 {
     Faktorialis pr;
@@ -59,11 +59,7 @@ inline int factorialWalk(int k)
 }
 
 /// factorialWalk() for the architecture's baseline instruction set.
-///
-/// Kept out of main(), which compilers treat as code that runs once, and
-/// flattened, so that the loop costs what a hand-written one does. The
-/// attribute only changes speed.
-[[gnu::flatten]] int factorialBaseline(int k)
+int factorialBaseline(int k)
 {
     return factorialWalk(k);
 }
@@ -77,7 +73,9 @@ inline int factorialWalk(int k)
 
 /// factorialWalk() compiled for AVX2, where the compiler vectorises the
 /// product. Call it only on a CPU with AVX2; same answers as
-/// factorialBaseline().
+/// factorialBaseline(). Flattened because GCC otherwise calls the one
+/// baseline copy of factorialWalk() from here, and the product is never
+/// vectorised.
 [[gnu::flatten, gnu::target("avx2")]] int factorialAvx2(int k)
 {
     return factorialWalk(k);

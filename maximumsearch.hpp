@@ -69,7 +69,7 @@ public:
 protected:
     /// Forgets the previous run: found() becomes false, best() Value() and
     /// bestItem() Item().
-    void init() override
+    [[gnu::always_inline]] void init() override
     {
         _found = false;
         _best = Value();
@@ -78,7 +78,7 @@ protected:
 
     /// If cond(e), computes func(e) once and keeps it and e when it is the
     /// first qualifying value or Compare() says it is better than best().
-    void body(const Item& e) override
+    [[gnu::always_inline]] void body(const Item& e) override
     {
         if (!cond(e)) {
             return;
@@ -104,7 +104,14 @@ protected:
     virtual Value func(const Item& e) const = 0;
     /// Whether an item takes part in the search; by default every item does.
     /// Called once per item that the walk reaches, before func().
-    virtual bool cond(const Item& /*e*/) const { return true; }
+    [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
+
+public:
+    /// Runs the search, as Procedure::run() does.
+    [[gnu::always_inline]] void run() override
+    {
+        this->runUntilSettled([this]() __attribute__((always_inline)) { return _found; });
+    }
 
 private:
     bool _found = false;

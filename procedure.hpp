@@ -35,15 +35,20 @@
 // Ownership: the procedure borrows its enumerator through addEnumerator() and
 // never deletes it; the enumerator must outlive every run() that uses it.
 //
-// Cost: with the default hooks each element costs six virtual calls of the
-// skeleton (loopCond, end, current, whileCond, current, body) plus next(),
-// a few nanoseconds an element. Where the compiler sees the dynamic types of
-// the procedure and the enumerator, it can call and inline every hook
-// directly and the walk costs what a hand-written loop does. To get there,
-// build both objects as locals of a function other than main() and run them
-// there; mark that function [[gnu::flatten]] for GCC, and compile with
-// -fstrict-vtable-pointers for Clang (main.cpp does both). Nothing is
+// Cost: where the compiler sees the dynamic types of the procedure and of the
+// enumerator where run() is called (both built as locals of the calling
+// function, or otherwise known there), run() and every hook are called
+// directly and inlined, and the walk costs what a hand-written loop or the
+// std algorithm does: in any function, main() included, with any number of
+// classes in the file and no attribute or flag. Where they can't be seen (a
+// procedure run through a base reference from code compiled elsewhere) each
+// step is a handful of virtual calls, ten to fifty times a hand loop's time
+// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
 // allocated, except the exception object of a run() without an enumerator.
+//
+// What the fast path assumes: a hook never destroys and re-creates the
+// procedure or its enumerator in place (see TypesUnchanged below); every
+// program that keeps the contracts above does so already.
 //
 // Compare and optimist: no operation of the skeleton reads them; the patterns
 // derived from it give them their meaning. Compare says which of two values
@@ -57,6 +62,7 @@
 #define FAKTORIALIS_PROCEDURE_HPP
 
 #include <cstdint>
+#include <cstring>
 
 #include "enumerator.hpp"
 #include "greater.hpp"
@@ -82,41 +88,317 @@ protected:
     /// Called once for each item that loopCond() accepts, in order.
     virtual void body(const Item& current) = 0;
     /// Starts the walk; by default _enor->first().
-    virtual void first() { _enor->first(); }
+    [[gnu::always_inline]] virtual void first() { _enor->first(); }
     /// Whether the walk goes on to `current`; by default always.
-    virtual bool whileCond(const Item& /*current*/) const { return true; }
+    [[gnu::always_inline]] virtual bool whileCond(const Item& /*current*/) const { return true; }
     /// Whether the loop takes another step: !_enor->end() and, only then,
     /// whileCond(_enor->current()).
-    virtual bool loopCond() const { return !_enor->end() && whileCond(_enor->current()); }
+    [[gnu::always_inline]] virtual bool loopCond() const { return loopCondOn(*_enor); }
+
+    // For the patterns' own run(): the parts of run()'s fast path.
+
+    /// What the default loopCond() does, on `enor`.
+    [[gnu::always_inline]] bool loopCondOn(const Enumerator<Item>& enor) const
+    {
+        const TypesUnchanged kept(this, &enor);
+        const bool end = enor.end();
+        kept.hold();
+        if (end) {
+            return false;
+        }
+        const Item item = enor.current();
+        kept.hold();
+        return whileCond(item);
+    }
+
+    /// run() as documented, asking settled() after each body(): a pattern's
+    /// run() passes the state from which on its body() is simpler, such as
+    /// "an item has qualified", and from there the loop is a second copy in
+    /// which the optimiser knows it. The hooks are called as by run().
+    template <typename Settled>
+    [[gnu::always_inline]] void runUntilSettled(Settled settled);
+
+    /// runUntilSettled() with `more(enor)` in place of loopCond(), where
+    /// `enor` is the enumerator being walked: for a pattern whose loopCond()
+    /// is `more(*_enor)`, so that the optimiser sees which enumerator each
+    /// call goes to. With `unrolled` the loop is unrolled by four, for a loop
+    /// that leaves early and that no compiler vectorises anyway (settled() is
+    /// then not asked).
+    template <bool unrolled, typename More, typename Settled>
+    [[gnu::always_inline]] void runWith(More more, Settled settled);
+
+    /// Whether `procedure`'s loopCond() is `Own`'s own `loopCond`, not an
+    /// override below it, where the compiler can tell (GCC, through its
+    /// bound member function pointers); false elsewhere. A constant wherever
+    /// the dynamic type of `procedure` is known.
+    template <typename Own, bool (Own::*loopCond)() const>
+    [[gnu::always_inline]] static bool ownLoopCond(const Own* procedure);
+
+    /// Tells the optimiser, after each call of a hook or of the enumerator
+    /// within run(), that the call changed the dynamic type of neither the
+    /// procedure nor the enumerator: then every later call is direct at once
+    /// wherever the types are known, rather than each only once the one
+    /// before it has been inlined. GCC assumes this of every declared object;
+    /// Clang is told, through __builtin_assume(); elsewhere this does nothing.
+    ///
+    /// Why it holds: an object's dynamic type changes only when its life ends
+    /// and another object is created in its storage. A hook that did so to
+    /// the procedure would leave run() running on an object that is gone
+    /// (unless the new object has the same type, and then the same vtable
+    /// pointer); to the enumerator, it would end the enumerator's life before
+    /// the end of a run() that uses it, which addEnumerator() forbids. So,
+    /// for every program that keeps the contracts: a hook never destroys and
+    /// re-creates the procedure or its enumerator in place. What is compared
+    /// are the first pointer-sized bytes of each object, where the C++ ABI of
+    /// GCC and Clang keeps the vtable pointer of a polymorphic class without
+    /// bases (Procedure, Enumerator); they are read as bytes, which is
+    /// defined for every object.
+    class TypesUnchanged {
+    public:
+#if defined(__clang__)
+        /// Notes the vtable pointers of `procedure` and of `enor`.
+        [[gnu::always_inline]] TypesUnchanged(const Procedure* procedure,
+                                              const Enumerator<Item>* enor)
+            : _procedure(procedure), _enor(enor), _word(wordOf(procedure)), _enorWord(wordOf(enor))
+        {
+        }
+
+        /// After a call: the noted vtable pointers are unchanged.
+        [[gnu::always_inline]] void hold() const
+        {
+            const void* const word = wordOf(_procedure);
+            __builtin_assume(word == _word);
+            const void* const enorWord = wordOf(_enor);
+            __builtin_assume(enorWord == _enorWord);
+        }
+
+    private:
+        /// The first pointer-sized bytes of `object`.
+        [[gnu::always_inline]] static const void* wordOf(const void* object)
+        {
+            const void* word = nullptr;
+            std::memcpy(&word, object, sizeof word);
+            return word;
+        }
+
+        const Procedure* _procedure;
+        const Enumerator<Item>* _enor;
+        const void* _word;
+        const void* _enorWord;
+#else
+        /// Nothing to note.
+        [[gnu::always_inline]] TypesUnchanged(const Procedure* /*procedure*/,
+                                              const Enumerator<Item>* /*enor*/)
+        {
+        }
+        /// Nothing to tell.
+        [[gnu::always_inline]] void hold() const {}
+#endif
+    };
 
 public:
     /// Runs the computation: init(), first(), then body(_enor->current()) and
-    /// _enor->next() while loopCond() holds. Each call starts over.
+    /// _enor->next() while loopCond() holds. Each call starts over. A hook
+    /// may replace the enumerator with addEnumerator(): every later step
+    /// uses the new one.
     /// @throw Exceptions MISSING_ENUMERATOR when no enumerator has been added
     ///        (or a null one was), before any hook is called.
     /// Exceptions from hooks or the enumerator pass out unchanged.
-    virtual void run();
+    [[gnu::always_inline]] virtual void run();
 
     /// Lends `en` to the procedure, replacing any earlier one. `en` is not
     /// owned and must outlive every run() that uses it; null is stored as is.
-    virtual void addEnumerator(Enumerator<Item>* en) { _enor = en; }
+    virtual void addEnumerator(Enumerator<Item>* en)
+    {
+        _enor = en;
+    }
 
     virtual ~Procedure() {}
+
+private:
+    /// Where resumeWalk() takes up the loop.
+    enum class ResumePoint { LoopCond, Current, Next };
+
+    /// The rest of a run() from `point` on, read through _enor at every
+    /// step: where a hook has replaced the enumerator.
+    void resumeWalk(ResumePoint point);
 };
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-void Procedure<Item, Value, Compare, optimist>::run()
+inline void Procedure<Item, Value, Compare, optimist>::run()
 {
-    if (_enor == nullptr) {
+    runUntilSettled([]() __attribute__((always_inline)) { return false; });
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename Settled>
+inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled settled)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#endif
+    // Where loopCond() is the default, the loop asks the enumerator itself,
+    // through the same pointer as its other calls: GCC can then tell which
+    // enumerator it is before it inlines anything.
+    if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
+        runWith<false>(
+            [this](const Enumerator<Item>& enor)
+                __attribute__((always_inline)) { return loopCondOn(enor); },
+            settled);
+    } else {
+        runWith<false>(
+            [this](const Enumerator<Item>& /*enor*/)
+                __attribute__((always_inline)) { return loopCond(); },
+            settled);
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <bool unrolled, typename More, typename Settled>
+inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled)
+{
+    // The loop calls the enumerator through a local, so that the optimiser
+    // knows which one it is. Each time the loop is about to call it, or
+    // loopCond(), which reads _enor, it checks that no call has replaced
+    // _enor, and if one has, the walk goes on in resumeWalk() with the new
+    // enumerator. Where every call is inlined the checks fold away.
+    Enumerator<Item>* const enor = _enor;
+    if (enor == nullptr) {
         throw MISSING_ENUMERATOR;
     }
+    const TypesUnchanged kept(this, enor);
     init();
+    kept.hold();
     first();
-    while (loopCond()) {
-        const Item item = _enor->current();
-        body(item);
-        _enor->next();
+    kept.hold();
+    if constexpr (unrolled) {
+        static_cast<void>(settled);
+#pragma GCC unroll 4
+        while (true) {
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::LoopCond);
+                return;
+            }
+            const bool goOn = more(*enor);
+            kept.hold();
+            if (!goOn) {
+                return;
+            }
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::Current);
+                return;
+            }
+            const Item item = enor->current();
+            kept.hold();
+            body(item);
+            kept.hold();
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::Next);
+                return;
+            }
+            enor->next();
+            kept.hold();
+        }
+    } else {
+        for (;;) {
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::LoopCond);
+                return;
+            }
+            const bool goOn = more(*enor);
+            kept.hold();
+            if (!goOn) {
+                return;
+            }
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::Current);
+                return;
+            }
+            const Item item = enor->current();
+            kept.hold();
+            body(item);
+            kept.hold();
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::Next);
+                return;
+            }
+            if (settled()) {
+                break;
+            }
+            enor->next();
+            kept.hold();
+        }
+        for (;;) {
+            enor->next();
+            kept.hold();
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::LoopCond);
+                return;
+            }
+            const bool goOn = more(*enor);
+            kept.hold();
+            if (!goOn) {
+                return;
+            }
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::Current);
+                return;
+            }
+            const Item item = enor->current();
+            kept.hold();
+            body(item);
+            kept.hold();
+            if (_enor != enor) {
+                resumeWalk(ResumePoint::Next);
+                return;
+            }
+        }
     }
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
+{
+    for (;;) {
+        switch (point) {
+        case ResumePoint::LoopCond:
+            if (!loopCond()) {
+                return;
+            }
+            [[fallthrough]];
+        case ResumePoint::Current: {
+            const Item item = _enor->current();
+            body(item);
+        }
+            [[fallthrough]];
+        case ResumePoint::Next:
+            _enor->next();
+        }
+        point = ResumePoint::LoopCond;
+    }
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename Own, bool (Own::*loopCond)() const>
+inline bool Procedure<Item, Value, Compare, optimist>::ownLoopCond(const Own* procedure)
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    // The function procedure->loopCond() calls, against Own's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Function = bool (*)(const Own*);
+    return reinterpret_cast<Function>(procedure->*loopCond) == reinterpret_cast<Function>(loopCond);
+#pragma GCC diagnostic pop
+#else
+    static_cast<void>(procedure);
+    return false;
+#endif
 }
 
 #endif

@@ -51,11 +51,11 @@ public:
 
 protected:
     /// Starts the fold: the result becomes neutral().
-    void init() override { _result = neutral(); }
+    [[gnu::always_inline]] void init() override { _result = neutral(); }
 
     /// Folds one item: if cond(e), the result becomes add(result, func(e)).
     /// add() receives the stored result itself, not a copy.
-    void body(const Item& e) override
+    [[gnu::always_inline]] void body(const Item& e) override
     {
         if (!cond(e)) {
             return;
@@ -71,7 +71,7 @@ protected:
     /// Combines the fold so far with one more value.
     virtual Value add(const Value& a, const Value& b) const = 0;
     /// Whether an item takes part in the fold; by default every item does.
-    virtual bool cond(const Item& /*e*/) const { return true; }
+    [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
     Value _result;

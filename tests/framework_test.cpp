@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "hidden_run.hpp"
 #include "intervalenumerator.hpp"
 #include "summation.hpp"
 
@@ -108,36 +111,40 @@ TEST(IntervalEnumerator, FirstRestartsInTheMiddleOfAWalk)
 
 using Log = std::vector<std::string>;
 
-// Passes every call on to an IntervalEnumerator and logs it.
+// Passes every call on to an IntervalEnumerator and logs it, after `prefix`.
 class RecordingEnumerator : public Enumerator<int> {
 public:
-    RecordingEnumerator(Log& log, int m, int n) : _log(log), _inner(m, n) {}
+    RecordingEnumerator(Log& log, int m, int n, std::string prefix = "")
+        : _log(log), _inner(m, n), _prefix(std::move(prefix))
+    {
+    }
     void first() override
     {
-        _log.push_back("first");
+        _log.push_back(_prefix + "first");
         _inner.first();
     }
     void next() override
     {
-        _log.push_back("next");
+        _log.push_back(_prefix + "next");
         _inner.next();
     }
     bool end() const override
     {
         const bool ended = _inner.end();
-        _log.push_back(ended ? "end:true" : "end:false");
+        _log.push_back(_prefix + (ended ? "end:true" : "end:false"));
         return ended;
     }
     int current() const override
     {
         const int item = _inner.current();
-        _log.push_back("current:" + std::to_string(item));
+        _log.push_back(_prefix + "current:" + std::to_string(item));
         return item;
     }
 
 private:
     Log& _log;
     IntervalEnumerator _inner;
+    std::string _prefix;
 };
 
 // A product summation that logs each hook, then does what the framework's
@@ -209,17 +216,21 @@ private:
     Log& _log;
 };
 
-class SummationTest : public testing::Test {
+// Each test runs on both paths: on the object itself, where the optimiser
+// sees every type, and through a base reference it can't see through.
+class SummationTest : public testing::TestWithParam<Path> {
 protected:
+    void run(RecordingProduct& procedure) { runOn(GetParam(), procedure); }
+
     Log log;
     RecordingProduct pr{log};
 };
 
-TEST_F(SummationTest, CallsEveryHookInTheDocumentedOrder)
+TEST_P(SummationTest, CallsEveryHookInTheDocumentedOrder)
 {
     RecordingEnumerator enor(log, 2, 3);
     pr.addEnumerator(&enor);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 6);
     // One line an element.
     // clang-format off
@@ -233,21 +244,21 @@ TEST_F(SummationTest, CallsEveryHookInTheDocumentedOrder)
     EXPECT_TRUE(pr.addSawResult) << "add() must receive _result itself, not a copy";
 }
 
-TEST_F(SummationTest, EmptyEnumerationGivesTheNeutralElement)
+TEST_P(SummationTest, EmptyEnumerationGivesTheNeutralElement)
 {
     RecordingEnumerator enor(log, 2, 1);
     pr.addEnumerator(&enor);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 1);
     EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first", "loopCond", "end:true"}));
 }
 
-TEST_F(SummationTest, RunWithoutEnumeratorThrowsBeforeAnyHook)
+TEST_P(SummationTest, RunWithoutEnumeratorThrowsBeforeAnyHook)
 {
     RecordingProduct fresh(log, 42);
     EXPECT_EQ(fresh.result(), 42);
     try {
-        fresh.run();
+        run(fresh);
         FAIL() << "run() returned";
     } catch (const IntProcedure::Exceptions& e) {
         EXPECT_EQ(e, IntProcedure::MISSING_ENUMERATOR);
@@ -256,21 +267,21 @@ TEST_F(SummationTest, RunWithoutEnumeratorThrowsBeforeAnyHook)
     EXPECT_EQ(fresh.result(), 42);
 }
 
-TEST_F(SummationTest, NullEnumeratorReplacesAnEarlierOne)
+TEST_P(SummationTest, NullEnumeratorReplacesAnEarlierOne)
 {
     IntervalEnumerator enor(2, 5);
     pr.addEnumerator(&enor);
     pr.addEnumerator(nullptr);
-    EXPECT_THROW(pr.run(), IntProcedure::Exceptions);
+    EXPECT_THROW(run(pr), IntProcedure::Exceptions);
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(SummationTest, WhileCondRejectingTheFirstItemSkipsEveryBody)
+TEST_P(SummationTest, WhileCondRejectingTheFirstItemSkipsEveryBody)
 {
     RecordingEnumerator enor(log, 2, 5);
     pr.rejectWhile = 2;
     pr.addEnumerator(&enor);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 1);
     EXPECT_EQ(log,
               (Log{"init",
@@ -283,21 +294,21 @@ TEST_F(SummationTest, WhileCondRejectingTheFirstItemSkipsEveryBody)
                    "whileCond:2"}));
 }
 
-TEST_F(SummationTest, WhileCondStopsTheWalkAtTheRejectedItem)
+TEST_P(SummationTest, WhileCondStopsTheWalkAtTheRejectedItem)
 {
     IntervalEnumerator enor(2, 10);
     pr.rejectWhile = 5;
     pr.addEnumerator(&enor);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 2 * 3 * 4);
 }
 
-TEST_F(SummationTest, CondSkipsItemsWithoutCallingFunc)
+TEST_P(SummationTest, CondSkipsItemsWithoutCallingFunc)
 {
     IntervalEnumerator enor(2, 7);
     pr.skipModulo = 2;
     pr.addEnumerator(&enor);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 3 * 5 * 7);
     for (const char* skipped : {"func:2", "func:4", "func:6"}) {
         EXPECT_EQ(std::count(log.begin(), log.end(), skipped), 0) << skipped;
@@ -305,33 +316,33 @@ TEST_F(SummationTest, CondSkipsItemsWithoutCallingFunc)
     EXPECT_EQ(std::count(log.begin(), log.end(), "cond:6"), 1);
 }
 
-TEST_F(SummationTest, SecondRunGivesTheSameResult)
+TEST_P(SummationTest, SecondRunGivesTheSameResult)
 {
     IntervalEnumerator enor(2, 6);
     pr.addEnumerator(&enor);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 720);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 720);
 }
 
-TEST_F(SummationTest, SecondAddEnumeratorIsTheOneWalked)
+TEST_P(SummationTest, SecondAddEnumeratorIsTheOneWalked)
 {
     IntervalEnumerator first(2, 6);
     IntervalEnumerator second(3, 4);
     pr.addEnumerator(&first);
     pr.addEnumerator(&second);
-    pr.run();
+    run(pr);
     EXPECT_EQ(pr.result(), 12);
 }
 
-TEST_F(SummationTest, ExceptionFromAHookPassesOutAndKeepsTheResult)
+TEST_P(SummationTest, ExceptionFromAHookPassesOutAndKeepsTheResult)
 {
     IntervalEnumerator enor(2, 6);
     pr.throwAt = 4;
     pr.addEnumerator(&enor);
     try {
-        pr.run();
+        run(pr);
         FAIL() << "run() returned";
     } catch (const std::string& e) {
         EXPECT_EQ(e, "func failed");
@@ -339,15 +350,141 @@ TEST_F(SummationTest, ExceptionFromAHookPassesOutAndKeepsTheResult)
     EXPECT_EQ(pr.result(), 2 * 3);
 }
 
-TEST_F(SummationTest, ConstructorValueHoldsUntilTheFirstRun)
+TEST_P(SummationTest, ConstructorValueHoldsUntilTheFirstRun)
 {
     RecordingProduct seeded(log, 42);
     IntervalEnumerator enor(2, 4);
     seeded.addEnumerator(&enor);
     EXPECT_EQ(seeded.result(), 42);
-    seeded.run();
+    run(seeded);
     EXPECT_EQ(seeded.result(), 24);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths,
+                         SummationTest,
+                         testing::Values(Path::Visible, Path::Hidden),
+                         [](const testing::TestParamInfo<Path>& path) {
+                             return path.param == Path::Visible ? "Visible" : "Hidden";
+                         });
+
+// ---------------------------------------------------------------------------
+// A hook that replaces the enumerator during a run
+
+// A sum that, in `hook` at item `at` (in init(), at once), starts a second
+// enumerator and lends it to the procedure.
+class SwitchingSum : public Summation<int> {
+public:
+    SwitchingSum(Log& log, std::string hook, int at, Enumerator<int>& other)
+        : _log(log), _hook(std::move(hook)), _at(at), _other(other)
+    {
+    }
+
+protected:
+    int func(const int& e) const override { return e; }
+    int neutral() const override { return 0; }
+    int add(const int& a, const int& b) const override { return a + b; }
+    void init() override
+    {
+        Summation<int>::init();
+        if (_hook == "init") {
+            switchEnumerator();
+        }
+    }
+    bool whileCond(const int& e) const override
+    {
+        if (_hook == "whileCond" && e == _at) {
+            // A const hook that changes the procedure, through a pointer
+            // to itself: only a test does that.
+            _self->switchEnumerator();
+        }
+        return true;
+    }
+    void body(const int& e) override
+    {
+        Summation<int>::body(e);
+        if (_hook == "body" && e == _at) {
+            switchEnumerator();
+        }
+    }
+
+private:
+    void switchEnumerator()
+    {
+        _log.push_back("switch");
+        _other.first();
+        addEnumerator(&_other);
+    }
+
+    Log& _log;
+    std::string _hook;
+    int _at;
+    Enumerator<int>& _other;
+    SwitchingSum* _self = this;
+};
+
+struct SwitchCase {
+    const char* name;
+    const char* hook;
+    int at;
+    int result;
+    Log log;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SwitchTest : public testing::TestWithParam<std::tuple<SwitchCase, Path>> {};
+
+TEST_P(SwitchTest, EveryLaterStepUsesTheNewEnumerator)
+{
+    const SwitchCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
+    Log log;
+    RecordingEnumerator a(log, 1, 3, "a.");
+    RecordingEnumerator b(log, 10, 12, "b.");
+    SwitchingSum pr(log, c.hook, c.at, b);
+    pr.addEnumerator(&a);
+    runOn(path, pr);
+    EXPECT_EQ(pr.result(), c.result);
+    EXPECT_EQ(log, c.log);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Hooks,
+    SwitchTest,
+    testing::Combine(
+        testing::Values(
+            SwitchCase{"InInit", "init", 0, 10 + 11 + 12,
+                       {"switch", "b.first", "b.first",
+                        "b.end:false", "b.current:10", "b.current:10", "b.next",
+                        "b.end:false", "b.current:11", "b.current:11", "b.next",
+                        "b.end:false", "b.current:12", "b.current:12", "b.next",
+                        "b.end:true"}},
+            SwitchCase{"InWhileCond", "whileCond", 2, 1 + 10 + 11 + 12,
+                       {"a.first",
+                        "a.end:false", "a.current:1", "a.current:1", "a.next",
+                        "a.end:false", "a.current:2", "switch", "b.first",
+                        "b.current:10", "b.next",
+                        "b.end:false", "b.current:11", "b.current:11", "b.next",
+                        "b.end:false", "b.current:12", "b.current:12", "b.next",
+                        "b.end:true"}},
+            SwitchCase{"InBody", "body", 2, 1 + 2 + 11 + 12,
+                       {"a.first",
+                        "a.end:false", "a.current:1", "a.current:1", "a.next",
+                        "a.end:false", "a.current:2", "a.current:2", "switch", "b.first",
+                        "b.next",
+                        "b.end:false", "b.current:11", "b.current:11", "b.next",
+                        "b.end:false", "b.current:12", "b.current:12", "b.next",
+                        "b.end:true"}}),
+        testing::Values(Path::Visible, Path::Hidden)),
+    [](const testing::TestParamInfo<std::tuple<SwitchCase, Path>>& row) {
+        return std::string(std::get<0>(row.param).name) +
+               (std::get<1>(row.param) == Path::Visible ? "Visible" : "Hidden");
+    });
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Other item and value types

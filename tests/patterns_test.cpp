@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "counting.hpp"
+#include "hidden_run.hpp"
 #include "intervalenumerator.hpp"
 #include "less.hpp"
 #include "linearsearch.hpp"
@@ -28,6 +29,13 @@ namespace {
 
 using Items = std::vector<int>;
 using Log = std::vector<std::string>;
+
+constexpr std::array<Path, 2> kPaths{Path::Visible, Path::Hidden};
+
+std::string pathName(Path path)
+{
+    return path == Path::Visible ? "Visible" : "Hidden";
+}
 
 // ---------------------------------------------------------------------------
 // Types
@@ -252,6 +260,56 @@ TEST(Counting, IntervalsAtTheEndsOfInt)
     EXPECT_EQ(pr.result(), 2U);
 }
 
+// Counts the even items, logging each cond().
+class LoggedEvenCount : public Counting<int> {
+public:
+    explicit LoggedEvenCount(Log& log) : _log(log) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        _log.push_back("cond:" + std::to_string(e));
+        return e % 2 == 0;
+    }
+
+private:
+    Log& _log;
+};
+
+TEST(Counting, AsksCondOncePerItem)
+{
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(pathName(path));
+        Log log;
+        RecordingEnumerator enor(log, {3, 2});
+        LoggedEvenCount pr(log);
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_EQ(pr.result(), 1U);
+        // clang-format off
+        EXPECT_EQ(log, (Log{"first",
+                            "end:false", "current:3", "current:3", "cond:3", "next",
+                            "end:false", "current:2", "current:2", "cond:2", "next",
+                            "end:true"}));
+        // clang-format on
+    }
+}
+
+// 2^32 items: a count of 32 bits would wrap to 0. Seconds where the walk is
+// optimised, far longer where it isn't, so only in optimised builds.
+TEST(Counting, EveryIntIsCounted)
+{
+#ifdef NDEBUG
+    IntervalEnumerator enor(INT_MIN, INT_MAX);
+    Counting<int> pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 1ULL << 32U);
+#else
+    GTEST_SKIP() << "2^32 items: optimised builds only";
+#endif
+}
+
 TEST(Counting, SecondRunStartsFromZero)
 {
     IntervalEnumerator enor(1, 1000);
@@ -356,19 +414,22 @@ TEST(MaximumSearch, DefaultsFindTheLargestItem)
 
 TEST(MaximumSearch, CallsFuncOncePerQualifyingItem)
 {
-    Log log;
-    RecordingEnumerator enor(log, {3, 2, 4});
-    BestMagnitude<Greater<long long>> pr(even, &log);
-    pr.addEnumerator(&enor);
-    pr.run();
-    EXPECT_EQ(pr.best(), 4);
-    // clang-format off
-    EXPECT_EQ(log, (Log{"first",
-                        "end:false", "current:3", "current:3", "cond:3", "next",
-                        "end:false", "current:2", "current:2", "cond:2", "func:2", "next",
-                        "end:false", "current:4", "current:4", "cond:4", "func:4", "next",
-                        "end:true"}));
-    // clang-format on
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(pathName(path));
+        Log log;
+        RecordingEnumerator enor(log, {3, 2, 4});
+        BestMagnitude<Greater<long long>> pr(even, &log);
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_EQ(pr.best(), 4);
+        // clang-format off
+        EXPECT_EQ(log, (Log{"first",
+                            "end:false", "current:3", "current:3", "cond:3", "next",
+                            "end:false", "current:2", "current:2", "cond:2", "func:2", "next",
+                            "end:false", "current:4", "current:4", "cond:4", "func:4", "next",
+                            "end:true"}));
+        // clang-format on
+    }
 }
 
 TEST(MaximumSearch, SecondRunForgetsTheFirst)
@@ -497,21 +558,22 @@ void PrintTo(const StopCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LinearSearchStopTest : public testing::TestWithParam<StopCase> {};
+class LinearSearchStopTest : public testing::TestWithParam<std::tuple<StopCase, Path>> {};
 
 TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
 {
-    const StopCase& c = GetParam();
+    const StopCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
     Log log;
     RecordingEnumerator enor(log, c.items);
     if (c.optimist) {
         Search<true> pr(even, &log);
         pr.addEnumerator(&enor);
-        pr.run();
+        runOn(path, pr);
     } else {
         Search<false> pr(even, &log);
         pr.addEnumerator(&enor);
-        pr.run();
+        runOn(path, pr);
     }
     EXPECT_EQ(log, c.log);
 }
@@ -520,7 +582,7 @@ TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
 INSTANTIATE_TEST_SUITE_P(
     Enumerations,
     LinearSearchStopTest,
-    testing::Values(
+    testing::Combine(testing::Values(
         StopCase{"SomeStopsAtTheFirstMatch", {1, 2, 3, 4}, kSome,
                  {"first",
                   "end:false", "current:1", "cond:1", "current:1", "next",
@@ -543,7 +605,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "end:false", "current:4", "cond:4", "current:4", "next",
                   "end:true"}},
         StopCase{"EmptyAsksEndOnly", {}, kAll, {"first", "end:true"}}),
-    [](const testing::TestParamInfo<StopCase>& row) { return row.param.name; });
+        testing::ValuesIn(kPaths)),
+    [](const testing::TestParamInfo<std::tuple<StopCase, Path>>& row) {
+        return std::get<0>(row.param).name + pathName(std::get<1>(row.param));
+    });
 // clang-format on
 
 // A search that also stops at a sentinel: whileCond() ends it undecided.
@@ -555,16 +620,60 @@ protected:
 
 TEST(LinearSearch, WhileCondEndsTheSearchUndecided)
 {
-    Log log;
-    RecordingEnumerator enor(log, {1, 0, -1});
-    NegativeBeforeZero pr;
-    pr.addEnumerator(&enor);
-    pr.run();
-    EXPECT_FALSE(pr.result());
-    EXPECT_EQ(pr.item(), 0);
-    EXPECT_EQ(
-        log,
-        (Log{"first", "end:false", "current:1", "current:1", "next", "end:false", "current:0"}));
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(pathName(path));
+        Log log;
+        RecordingEnumerator enor(log, {1, 0, -1});
+        NegativeBeforeZero pr;
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_FALSE(pr.result());
+        EXPECT_EQ(pr.item(), 0);
+        EXPECT_EQ(
+            log,
+            (Log{
+                "first", "end:false", "current:1", "current:1", "next", "end:false", "current:0"}));
+    }
+}
+
+// whileCond() and cond() both logged: whileCond() comes first, and cond() is
+// not asked of the item that whileCond() rejects.
+class LoggedNegativeBeforeZero : public LinearSearch<int> {
+public:
+    explicit LoggedNegativeBeforeZero(Log& log) : _log(log) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        _log.push_back("cond:" + std::to_string(e));
+        return e < 0;
+    }
+    bool whileCond(const int& e) const override
+    {
+        _log.push_back("whileCond:" + std::to_string(e));
+        return e != 0;
+    }
+
+private:
+    Log& _log;
+};
+
+TEST(LinearSearch, AsksWhileCondBeforeCond)
+{
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(pathName(path));
+        Log log;
+        RecordingEnumerator enor(log, {1, 0, -1});
+        LoggedNegativeBeforeZero pr(log);
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_FALSE(pr.result());
+        // clang-format off
+        EXPECT_EQ(log, (Log{"first",
+                            "end:false", "current:1", "whileCond:1", "cond:1", "current:1", "next",
+                            "end:false", "current:0", "whileCond:0"}));
+        // clang-format on
+    }
 }
 
 TEST(LinearSearch, SecondRunStartsUndecided)
@@ -589,6 +698,69 @@ TEST(LinearSearch, BeforeTheFirstRunAnswersAsForNoItems)
     EXPECT_FALSE(Search<false>(even).result());
     EXPECT_TRUE(Search<true>(even).result());
     EXPECT_EQ(Search<true>(even).item(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Overrides two levels below a pattern
+
+// Counts the even items; below it, the even items above 10.
+class EvenCount : public Counting<int> {
+protected:
+    bool cond(const int& e) const override { return e % 2 == 0; }
+};
+
+class EvenAboveTen : public EvenCount {
+protected:
+    bool cond(const int& e) const override { return EvenCount::cond(e) && e > 10; }
+};
+
+// Finds the first negative item; below it, a search that also counts the
+// steps it takes through its own loopCond().
+class FirstNegative : public LinearSearch<int> {
+protected:
+    bool cond(const int& e) const override { return e < 0; }
+};
+
+class CountedFirstNegative : public FirstNegative {
+public:
+    int steps() const { return _steps; }
+
+protected:
+    bool loopCond() const override
+    {
+        ++_steps;
+        return FirstNegative::loopCond();
+    }
+
+private:
+    mutable int _steps = 0;
+};
+
+TEST(Overrides, TheLowestCondIsTheOneCalled)
+{
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(pathName(path));
+        IntervalEnumerator enor(1, 20);
+        EvenAboveTen pr;
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_EQ(pr.result(), 5U);  // 12, 14, 16, 18, 20
+    }
+}
+
+TEST(Overrides, TheLowestLoopCondIsTheOneCalled)
+{
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(pathName(path));
+        const Items items{3, 1, -4, 1, -5};
+        RangeEnumerator enor(items);
+        CountedFirstNegative pr;
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_TRUE(pr.result());
+        EXPECT_EQ(pr.item(), -4);
+        EXPECT_EQ(pr.steps(), 3);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Prints, for each row of usercode_bench, the framework's time over the other side's.
+
+Runs each usercode_bench binary at the given sizes, every benchmark repeated
+in random interleaved order, and prints a Markdown table of the ratios of the
+median times (below 1: the framework is faster):
+
+    usercode_table.py GCC=out/release/bench/usercode_bench \\
+                      Clang=out/clang/bench/usercode_bench [--size 1000000 ...] [--repetitions 5]
+
+A size above 10^6 runs the binaries with --large.
+"""
+import argparse
+import collections
+import json
+import statistics
+import subprocess
+
+PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistSearch"]
+WALKS = ["Vector", "Interval", "Own"]
+
+
+def measure(binary, sizes, repetitions):
+    """Median CPU time per item, in ns, of each benchmark and size."""
+    command = [binary, "--benchmark_filter=/(%s)$" % "|".join(map(str, sizes)),
+               "--benchmark_repetitions=%d" % repetitions,
+               "--benchmark_enable_random_interleaving=true",
+               "--benchmark_format=json"]
+    if max(sizes) > 1000000:
+        command.append("--large")
+    out = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
+    times = collections.defaultdict(list)
+    for run in json.loads(out)["benchmarks"]:
+        if run.get("run_type") != "iteration":
+            continue
+        name, size = run["run_name"].rsplit("/", 1)
+        scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
+        times[(name, int(size))].append(run["cpu_time"] * scale / int(size))
+    return {key: statistics.median(values) for key, values in times.items()}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("binaries", nargs="+", metavar="LABEL=BINARY")
+    parser.add_argument("--size", type=int, action="append")
+    parser.add_argument("--repetitions", type=int, default=5)
+    args = parser.parse_args()
+    sizes = args.size or [1000000]
+
+    labels, results = [], []
+    for entry in args.binaries:
+        label, binary = entry.split("=", 1)
+        labels.append(label)
+        results.append(measure(binary, sizes, repetitions=args.repetitions))
+
+    rows = sorted({tuple(name.split("/")) for name, _ in results[0]
+                   if not name.endswith("/Framework")},
+                  key=lambda row: (row[0].startswith("Hidden"), PATTERNS.index(
+                      row[0].replace("Hidden", "")), WALKS.index(row[1])))
+
+    print("framework / other side, median of %d interleaved repetitions" % args.repetitions)
+    print()
+    header = ["Pattern", "Walk", "against"]
+    for label in labels:
+        header += ["%s N=%s" % (label, "{:.0e}".format(n).replace("+0", "")) for n in sizes]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for pattern, walk, side in rows:
+        against = "hand loop" if side == "Loop" else "`std::%s`" % side
+        row = [pattern, walk.lower(), against]
+        for result in results:
+            for n in sizes:
+                framework = result[("%s/%s/Framework" % (pattern, walk), n)]
+                other = result[("%s/%s/%s" % (pattern, walk, side), n)]
+                row.append("%.2f" % (framework / other))
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
