@@ -6,7 +6,7 @@
 //  - found() tells whether there was any such item;
 //  - best() is the best func(item) under Compare: no other qualifying item
 //    has a value v with Compare()(v, best()) true;
-//  - bestItem() is the item best() came from; on ties, the earliest item
+//  - item() is the item best() came from; on ties, the earliest item
 //    wins (a later value replaces the best only if it is strictly better).
 // With Greater<Value> (the default) best() is the maximum, with Less<Value>
 // (less.hpp) the minimum. The number in [-5, 5] whose square is smallest,
@@ -21,9 +21,9 @@
 //   IntervalEnumerator enor(-5, 5);
 //   SmallestOddSquare pr;
 //   pr.addEnumerator(&enor);
-//   pr.run();                         // found(), best() == 1, bestItem() == -1
+//   pr.run();                         // found(), best() == 1, item() == -1
 //
-// With no qualifying item found() is false and best() and bestItem() give the
+// With no qualifying item found() is false and best() and item() give the
 // value-initialised Value() and Item() (0 for arithmetic types, an empty
 // string for std::string); they do the same before the first run().
 //
@@ -51,29 +51,32 @@
 template <typename Item, typename Value = Item, typename Compare = Greater<Value>>
 class MaximumSearch : public Procedure<Item, Value, Compare, false> {
 public:
-    /// Nothing is found until the first run(); best() and bestItem() give
+    /// Nothing is found until the first run(); best() and item() give
     /// Value() and Item().
-    MaximumSearch() : _best(), _bestItem() {}
+    MaximumSearch() : _best(), _item() {}
 
     /// Whether the last run() met an item that satisfied cond(); false
-    /// before the first run().
-    bool found() const { return _found; }
+    /// before the first run(). Valid as long as the procedure lives; the next
+    /// run() overwrites it.
+    const bool& found() const { return _found; }
     /// The best func(item) of the last run(); Value() when found() is false.
     /// Valid as long as the procedure lives; the next run() overwrites it.
     const Value& best() const { return _best; }
     /// The earliest qualifying item of the last run() whose func() is best();
     /// Item() when found() is false. Valid as long as the procedure lives;
     /// the next run() overwrites it.
-    const Item& bestItem() const { return _bestItem; }
+    const Item& item() const { return _item; }
+    /// The old name of item(), kept for one release.
+    [[deprecated("use item()")]] const Item& bestItem() const { return _item; }
 
 protected:
     /// Forgets the previous run: found() becomes false, best() Value() and
-    /// bestItem() Item().
+    /// item() Item().
     [[gnu::always_inline]] void init() override
     {
         _found = false;
         _best = Value();
-        _bestItem = Item();
+        _item = Item();
     }
 
     /// If cond(e), computes func(e) once and keeps it and e when it is the
@@ -90,13 +93,13 @@ protected:
         if (_found) {
             if (Compare()(value, _best)) {
                 _best = std::move(value);
-                _bestItem = e;
+                _item = e;
             }
             return;
         }
         _found = true;
         _best = std::move(value);
-        _bestItem = e;
+        _item = e;
     }
 
     /// The value of an item, to be compared under Compare. Called once per
@@ -116,7 +119,7 @@ public:
 private:
     bool _found = false;
     Value _best;
-    Item _bestItem;
+    Item _item;
 };
 
 #endif

@@ -109,7 +109,7 @@ long long tenProcedures(const std::vector<int>& v, int n)
     SmallestSquare pr5;
     pr5.addEnumerator(&interval5);
     pr5.run();
-    answer += pr5.bestItem();
+    answer += pr5.item();
     RangeEnumerator items6(v);
     FirstNegative pr6;
     pr6.addEnumerator(&items6);

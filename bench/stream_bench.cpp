@@ -119,7 +119,7 @@ std::string topByRecords(std::istream& in)
     Top pr;
     pr.addEnumerator(&enor);
     pr.run();
-    return std::get<0>(pr.bestItem()) + " " + std::to_string(pr.best());
+    return std::get<0>(pr.item()) + " " + std::to_string(pr.best());
 }
 
 // ---------------------------------------------------------------------------

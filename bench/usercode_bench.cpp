@@ -295,7 +295,7 @@ long long maxInterval(const Data& /*v*/, int n)
     LargestKey pr;
     pr.addEnumerator(&enor);
     pr.run();
-    return pr.bestItem();
+    return pr.item();
 }
 
 long long loopMaxInterval(const Data& /*v*/, int n)

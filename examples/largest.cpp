@@ -65,7 +65,7 @@ try {
     pr.addEnumerator(&entries);
     pr.run();
     if (pr.found()) {
-        const Entry& best = pr.bestItem();
+        const Entry& best = pr.item();
         std::cout << "largest: " << best.value << " (item " << best.item << ", line " << best.line
                   << ")\n";
     } else {

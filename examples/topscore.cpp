@@ -69,7 +69,7 @@ int run()
     pr.addEnumerator(&entries);
     pr.run();
     if (pr.found()) {
-        const Entry& best = pr.bestItem();
+        const Entry& best = pr.item();
         std::cout << "topscore: " << best.name << " with " << best.score << " (line " << best.line
                   << ")\n";
     } else {

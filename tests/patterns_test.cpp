@@ -339,7 +339,7 @@ void PrintTo(const MaximumCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// found(), best() and bestItem() of a search over `items`.
+// found(), best() and item() of a search over `items`.
 template <typename Compare>
 std::tuple<bool, long long, int> bestMagnitude(const Items& items, Property property)
 {
@@ -347,7 +347,7 @@ std::tuple<bool, long long, int> bestMagnitude(const Items& items, Property prop
     BestMagnitude<Compare> pr(property);
     pr.addEnumerator(&enor);
     pr.run();
-    return {pr.found(), pr.best(), pr.bestItem()};
+    return {pr.found(), pr.best(), pr.item()};
 }
 
 class MaximumSearchTest : public testing::TestWithParam<MaximumCase> {};
@@ -409,7 +409,7 @@ TEST(MaximumSearch, DefaultsFindTheLargestItem)
     pr.run();
     EXPECT_TRUE(pr.found());
     EXPECT_EQ(pr.best(), INT_MAX);
-    EXPECT_EQ(pr.bestItem(), INT_MAX);
+    EXPECT_EQ(pr.item(), INT_MAX);
 }
 
 TEST(MaximumSearch, CallsFuncOncePerQualifyingItem)
@@ -441,12 +441,12 @@ TEST(MaximumSearch, SecondRunForgetsTheFirst)
     BestMagnitude<Greater<long long>> pr(even);
     pr.addEnumerator(&someEnor);
     pr.run();
-    EXPECT_EQ(pr.bestItem(), 2);
+    EXPECT_EQ(pr.item(), 2);
     pr.addEnumerator(&noneEnor);
     pr.run();
     EXPECT_FALSE(pr.found());
     EXPECT_EQ(pr.best(), 0);
-    EXPECT_EQ(pr.bestItem(), 0);
+    EXPECT_EQ(pr.item(), 0);
 }
 
 // Other value types: the least string in the order of std::string's <.
@@ -475,7 +475,7 @@ TEST(MaximumSearch, NothingFoundGivesEmptyStrings)
     pr.run();
     EXPECT_FALSE(pr.found());
     EXPECT_EQ(pr.best(), "");
-    EXPECT_EQ(pr.bestItem(), "");
+    EXPECT_EQ(pr.item(), "");
 }
 
 // ---------------------------------------------------------------------------
