@@ -7,6 +7,8 @@
 // Counting<Item> gives the length of the enumeration. The multiples of 7 in
 // [1, 1000]:
 //
+//   #include "intervalenumerator.hpp"
+//
 //   class MultiplesOfSeven : public Counting<int> {
 //   protected:
 //       bool cond(const int& e) const override { return e % 7 == 0; }

@@ -9,6 +9,7 @@
 //
 //   #include <algorithm>
 //   #include <numeric>
+//   #include "rangeenumerator.hpp"
 //   std::vector<int> v{4, -2, 7, -1};
 //   RangeEnumerator enor(v);
 //   EnumeratorRange r(enor);          // EnumeratorRange<int>

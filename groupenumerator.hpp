@@ -13,6 +13,8 @@
 // asks about the groups: the customer with the largest total, how many
 // customers spent more than a sum. The sums of the numbers by their tens:
 //
+//   #include "rangeenumerator.hpp"
+//
 //   class ByTens : public GroupEnumerator<int, int, int> {
 //   public:
 //       using GroupEnumerator::GroupEnumerator;

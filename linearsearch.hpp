@@ -11,6 +11,8 @@
 // enumeration. The first multiple of 7 in [20, 30], and whether all of
 // [1, 9] is below 10:
 //
+//   #include "intervalenumerator.hpp"
+//
 //   class MultipleOfSeven : public LinearSearch<int> {
 //   protected:
 //       bool cond(const int& e) const override { return e % 7 == 0; }

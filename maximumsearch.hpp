@@ -9,8 +9,10 @@
 //  - item() is the item best() came from; on ties, the earliest item
 //    wins (a later value replaces the best only if it is strictly better).
 // With Greater<Value> (the default) best() is the maximum, with Less<Value>
-// (less.hpp) the minimum. The number in [-5, 5] whose square is smallest,
-// among the odd ones:
+// the minimum (both in ordering.hpp, which this header includes). The number
+// in [-5, 5] whose square is smallest, among the odd ones:
+//
+//   #include "intervalenumerator.hpp"
 //
 //   class SmallestOddSquare : public MaximumSearch<int, int, Less<int>> {
 //   protected:
@@ -33,7 +35,7 @@
 // is the first that qualifies. A concrete search defines func() and may
 // override cond() and the skeleton's whileCond(), first() and loopCond().
 // Value and Item must be default-constructible and copy-assignable; Compare
-// must be default-constructible and a strict weak ordering (see greater.hpp).
+// must keep the Compare contract of ordering.hpp.
 //
 // Cost: per item the skeleton's calls and cond(); per qualifying item one
 // func() and one comparison, and a copy of the value and the item when they

@@ -12,6 +12,9 @@
 // of a sorted master file (left) by a sorted file of changes (right) is a
 // walk that takes the right item where there is one.
 //
+//   #include "counting.hpp"
+//   #include "rangeenumerator.hpp"
+//
 //   class ByValue : public MergeEnumerator<int, int> {
 //   public:
 //       using MergeEnumerator::MergeEnumerator;

@@ -6,6 +6,8 @@
 // (an equal key, or a smaller one) ends the walk with an OrderError instead
 // of a wrong result. The error tells which source and which item of it:
 //
+//   #include "mergeenumerator.hpp"
+//   #include "rangeenumerator.hpp"
 //   std::vector<int> left{1, 3, 2};
 //   std::vector<int> right{2};
 //   RangeEnumerator l(left), r(right);

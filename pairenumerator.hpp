@@ -7,6 +7,9 @@
 // "is the sequence ascending?" is an optimist LinearSearch, "how many
 // descents?" a Counting, "the largest step?" a MaximumSearch.
 //
+//   #include "linearsearch.hpp"
+//   #include "rangeenumerator.hpp"
+//
 //   class Ascending : public LinearSearch<std::pair<int, int>, true> {
 //   protected:
 //       bool cond(const std::pair<int, int>& e) const override

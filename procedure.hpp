@@ -16,6 +16,8 @@
 // differently overrides first(); loopCond() may be replaced as a whole. For
 // instance, a pattern that counts the items before the first negative one:
 //
+//   #include "intervalenumerator.hpp"
+//
 //   class CountNonNegative : public Procedure<int, int, Greater<int>, false> {
 //   public:
 //       int count() const { return _count; }
@@ -52,8 +54,9 @@
 //
 // Compare and optimist: no operation of the skeleton reads them; the patterns
 // derived from it give them their meaning. Compare says which of two values
-// is the better one (Greater<Value> in greater.hpp, Less<Value> in less.hpp):
-// MaximumSearch keeps the best value under it. optimist says what a search
+// is the better one (Greater<Value> or Less<Value>, or any class that keeps
+// the Compare contract of ordering.hpp): MaximumSearch keeps the best value
+// under it. optimist says what a search
 // assumes before it has seen a deciding item: LinearSearch<Item, true> asks
 // whether every item has a property, LinearSearch<Item, false> whether some
 // item has it. Patterns to which neither matters, such as Summation and
@@ -65,7 +68,7 @@
 #include <cstring>
 
 #include "enumerator.hpp"
-#include "greater.hpp"
+#include "ordering.hpp"
 
 /// The loop over one Enumerator<Item>, computing values of type Value.
 /// Calling order for a user: construct the derived procedure, addEnumerator(),

@@ -6,6 +6,7 @@
 // the iterator's value_type, and first() restarts the walk. From a
 // container, the iterator type is deduced:
 //
+//   #include "counting.hpp"
 //   std::vector<int> v{3, 1, 4};
 //   RangeEnumerator enor(v);          // RangeEnumerator<std::vector<int>::const_iterator>
 //   Counting<int> pr;

@@ -7,6 +7,7 @@
 // 1-based number of the item and the line it stands on), what stood there,
 // and which of the three it was:
 //
+//   #include "streamenumerator.hpp"
 //   std::istringstream in("4 8\n15 x 23");
 //   StreamEnumerator<int> enor(in);
 //   try {

@@ -12,6 +12,8 @@
 // whileCond(), first() and loopCond(). The sum of the squares of the odd
 // numbers of an interval:
 //
+//   #include "intervalenumerator.hpp"
+//
 //   class OddSquares : public Summation<int, long long> {
 //   protected:
 //       long long func(const int& e) const override { return 1LL * e * e; }

@@ -9,8 +9,12 @@ Two kinds of source:
 
 Each block becomes one translation unit. Class, function and other
 declarations stay at namespace scope; every other line is a statement and goes,
-in order, into a main() that the harness adds. A header block gets the
-framework's headers, a few standard ones and a do-nothing `use(x)` first; a
+in order, into a main() that the harness adds. A header block gets the header
+it stands in, a few standard ones and a do-nothing `use(x)` first, and nothing
+else of the framework: an example that uses another class, such as
+IntervalEnumerator, includes that class's header itself, so each example
+compiles with only the headers it names. A header with no class of its own
+(one kept under an old name that includes the new one) needs no example. A
 Markdown block is complete and gets nothing.
 
 Comments state results, and those that can be read as expressions become
@@ -149,6 +153,14 @@ def header_blocks(path, shown):
         margin = min(len(t) - len(t.lstrip(" ")) for _, t in lines if t)
         result.append(Block(shown, [(n, t[margin:]) for n, t in lines], False))
     return result
+
+
+def declares_class(path):
+    """Whether a header declares a class of its own; one that only includes
+    another, kept for the code that includes it by its old name, has no
+    example."""
+    with open(path, encoding="utf-8") as f:
+        return re.search(r"^(class|struct) \w+", f.read(), re.M) is not None
 
 
 def markdown_blocks(path, shown):
@@ -347,10 +359,11 @@ def main():
 
     jobs, problems = [], []
     for header in args.header:
-        blocks = header_blocks(os.path.join(args.root, header), header)
-        if not blocks:
+        path = os.path.join(args.root, header)
+        blocks = header_blocks(path, header)
+        if not blocks and declares_class(path):
             problems.append("%s: no example found in its opening comment" % header)
-        jobs += [(b, i, args, args.header) for i, b in enumerate(blocks)]
+        jobs += [(b, i, args, [header]) for i, b in enumerate(blocks)]
     for markdown in args.markdown:
         blocks = markdown_blocks(markdown, os.path.basename(markdown))
         if not blocks:
