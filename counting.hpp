@@ -33,7 +33,13 @@
 #ifndef FAKTORIALIS_COUNTING_HPP
 #define FAKTORIALIS_COUNTING_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Counts the items for which cond() is true. The count is an
 /// unsigned long long (at least 64 bits).
@@ -68,4 +74,11 @@ private:
     unsigned long long _count = 0;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Counting;
+#endif
+
+#endif  // C++17
 #endif

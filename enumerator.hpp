@@ -33,6 +33,12 @@
 #ifndef FAKTORIALIS_ENUMERATOR_HPP
 #define FAKTORIALIS_ENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
+namespace faktorialis {
+
 /// A sequence of Item values visited one at a time. Not thread-safe: one
 /// computation on one thread uses it.
 template <typename Item>
@@ -51,4 +57,11 @@ public:
     virtual ~Enumerator() {}
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Enumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -46,11 +46,17 @@
 #ifndef FAKTORIALIS_ENUMERATORRANGE_HPP
 #define FAKTORIALIS_ENUMERATORRANGE_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cstddef>
 #include <iterator>
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// A borrowed Enumerator<Item> as an input range: begin() calls first().
 template <typename Item>
@@ -138,4 +144,11 @@ private:
     Enumerator<Item>* _enor;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::EnumeratorRange;
+#endif
+
+#endif  // C++17
 #endif

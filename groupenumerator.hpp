@@ -66,9 +66,15 @@
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// The runs of equal key() of a borrowed Enumerator<Item>, each as its key
 /// and the fold of func() over it with add(), from neutral().
@@ -160,4 +166,11 @@ private:
     bool _ended = true;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::GroupEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -16,7 +16,13 @@
 #ifndef FAKTORIALIS_INTERVALENUMERATOR_HPP
 #define FAKTORIALIS_INTERVALENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// Enumerates m, m+1, ..., n. The cursor is unset until the first first().
 class IntervalEnumerator : public Enumerator<int> {
@@ -35,4 +41,11 @@ private:
     long long _ind = 0;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::IntervalEnumerator;
+#endif
+
+#endif  // C++17
 #endif

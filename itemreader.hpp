@@ -48,6 +48,10 @@
 #ifndef FAKTORIALIS_ITEMREADER_HPP
 #define FAKTORIALIS_ITEMREADER_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <charconv>
 #include <cstddef>
 #include <ios>
@@ -60,6 +64,8 @@
 #include <type_traits>
 
 #include "streamerror.hpp"
+
+namespace faktorialis {
 
 #if defined(__GNUC__)
 #define FAKTORIALIS_ITEMREADER_FLATTEN [[gnu::flatten]]
@@ -569,4 +575,11 @@ private:
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::ItemReader;
+#endif
+
+#endif  // C++17
 #endif

@@ -60,7 +60,13 @@
 #ifndef FAKTORIALIS_LINEARSEARCH_HPP
 #define FAKTORIALIS_LINEARSEARCH_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Searches the enumeration for the first item whose cond() differs from
 /// `optimist`: with optimist = false, whether some item has cond(); with
@@ -158,4 +164,11 @@ private:
     mutable Item _item;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::LinearSearch;
+#endif
+
+#endif  // C++17
 #endif

@@ -44,9 +44,15 @@
 #ifndef FAKTORIALIS_MAXIMUMSEARCH_HPP
 #define FAKTORIALIS_MAXIMUMSEARCH_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <utility>
 
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Finds the best func(item) under Compare over the items with cond(), and
 /// the earliest item that gives it.
@@ -124,4 +130,11 @@ private:
     Item _item;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::MaximumSearch;
+#endif
+
+#endif  // C++17
 #endif

@@ -69,12 +69,18 @@
 #ifndef FAKTORIALIS_MERGEENUMERATOR_HPP
 #define FAKTORIALIS_MERGEENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "enumerator.hpp"
 #include "ordererror.hpp"
+
+namespace faktorialis {
 
 /// The merge of two borrowed Enumerator<Item>s, each in strictly ascending
 /// order of key(): one pair for each key, with the item of each source that
@@ -187,4 +193,11 @@ private:
     Take _take = Take::NONE;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::MergeEnumerator;
+#endif
+
+#endif  // C++17
 #endif

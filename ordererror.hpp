@@ -34,9 +34,15 @@
 #ifndef FAKTORIALIS_ORDERERROR_HPP
 #define FAKTORIALIS_ORDERERROR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+namespace faktorialis {
 
 /// An item of a merge's source whose key is not above the key before it.
 /// Copyable; what() stays valid as long as the object lives.
@@ -70,4 +76,11 @@ private:
     std::uint64_t _itemNumber;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::OrderError;
+#endif
+
+#endif  // C++17
 #endif

@@ -24,6 +24,12 @@
 #ifndef FAKTORIALIS_ORDERING_HPP
 #define FAKTORIALIS_ORDERING_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
+namespace faktorialis {
+
 /// Compares two values by `>`: the larger one is better. Value needs
 /// `a > b` convertible to bool.
 template <typename Value>
@@ -46,4 +52,12 @@ public:
     constexpr bool operator()(const Value& a, const Value& b) const { return a < b; }
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Greater;
+using faktorialis::Less;
+#endif
+
+#endif  // C++17
 #endif

@@ -46,9 +46,15 @@
 #ifndef FAKTORIALIS_PAIRENUMERATOR_HPP
 #define FAKTORIALIS_PAIRENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// The pairs of consecutive items of a borrowed Enumerator<Item>.
 template <typename Item>
@@ -92,4 +98,11 @@ private:
     std::pair<Item, Item> _pair;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::PairEnumerator;
+#endif
+
+#endif  // C++17
 #endif

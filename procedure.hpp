@@ -64,11 +64,17 @@
 #ifndef FAKTORIALIS_PROCEDURE_HPP
 #define FAKTORIALIS_PROCEDURE_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cstdint>
 #include <cstring>
 
 #include "enumerator.hpp"
 #include "ordering.hpp"
+
+namespace faktorialis {
 
 /// The loop over one Enumerator<Item>, computing values of type Value.
 /// Calling order for a user: construct the derived procedure, addEnumerator(),
@@ -404,4 +410,11 @@ inline bool Procedure<Item, Value, Compare, optimist>::ownLoopCond(const Own* pr
 #endif
 }
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Procedure;
+#endif
+
+#endif  // C++17
 #endif

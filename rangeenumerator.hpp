@@ -30,11 +30,17 @@
 #ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
 #define FAKTORIALIS_RANGEENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <iterator>
 #include <type_traits>
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// Enumerates the items of [from, to) of a forward iterator, by value. As
 /// with every enumerator, the walk starts with first().
@@ -89,4 +95,11 @@ template <typename Container>
 RangeEnumerator(const Container&)
     -> RangeEnumerator<decltype(std::cbegin(std::declval<const Container&>()))>;
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::RangeEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -63,6 +63,10 @@
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,6 +82,8 @@
 #include "itemreader.hpp"
 #include "streamerror.hpp"
 #include "streamreader.hpp"
+
+namespace faktorialis {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): fields
 // are handed on as pointer ranges.
@@ -493,4 +499,11 @@ private:
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::RecordEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -90,6 +90,10 @@
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
 #define FAKTORIALIS_STREAMENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cstdint>
 #include <exception>
 #include <istream>
@@ -99,6 +103,8 @@
 #include "itemreader.hpp"
 #include "streamerror.hpp"
 #include "streamreader.hpp"
+
+namespace faktorialis {
 
 /// Enumerates the Items read from a borrowed std::istream, one
 /// blank-delimited token each. Single-pass; throws StreamError on bad data.
@@ -222,4 +228,11 @@ private:
     std::exception_ptr _error;    // the error that failed the walk
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::StreamEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -41,9 +41,15 @@
 #ifndef FAKTORIALIS_STREAMERROR_HPP
 #define FAKTORIALIS_STREAMERROR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+namespace faktorialis {
 
 /// The failure of a stream walk: which kind, at which item, on which line,
 /// and the text that stood there. Copyable; what() stays valid as long as the
@@ -166,4 +172,11 @@ private:
     std::string _text;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::StreamError;
+#endif
+
+#endif  // C++17
 #endif

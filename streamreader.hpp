@@ -35,6 +35,10 @@
 #ifndef FAKTORIALIS_STREAMREADER_HPP
 #define FAKTORIALIS_STREAMREADER_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +51,8 @@
 #include <system_error>
 
 #include "streamerror.hpp"
+
+namespace faktorialis {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the buffer
 // is scanned between its get pointers.
@@ -308,4 +314,11 @@ private:
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::StreamReader;
+#endif
+
+#endif  // C++17
 #endif

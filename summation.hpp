@@ -36,7 +36,13 @@
 #ifndef FAKTORIALIS_SUMMATION_HPP
 #define FAKTORIALIS_SUMMATION_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Folds func(item) over the items with add(), starting from neutral().
 template <typename Item, typename Value = Item>
@@ -79,4 +85,11 @@ private:
     Value _result;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Summation;
+#endif
+
+#endif  // C++17
 #endif
