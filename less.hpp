@@ -1,7 +1,10 @@
-// less.hpp - Less<Value>, which is in ordering.hpp with Greater and the
-// Compare contract. This header stays so that code including it keeps
-// compiling; new code includes ordering.hpp, or nothing: every pattern that
-// takes a Compare includes it already.
+/// @file
+/// @brief Less<Value>, which is in ordering.hpp with Greater and the Compare
+/// contract.
+///
+/// This header stays so that code including it keeps compiling; new code
+/// includes ordering.hpp, or nothing: every pattern that takes a Compare
+/// includes it already.
 #ifndef FAKTORIALIS_LESS_HPP
 #define FAKTORIALIS_LESS_HPP
 

@@ -1,26 +1,29 @@
-// ordering.hpp - Greater and Less: the orderings a pattern's Compare argument
-// takes, and the contract every Compare keeps.
-//
-// A procedure's Compare argument says which of two values is the better one.
-// Pattern code asks Compare()(a, b) and takes a as the new best only when it
-// is true. MaximumSearch (maximumsearch.hpp) with Greater<Value>, its default,
-// finds the maximum; with Less<Value> the minimum.
-//
-//   Greater<int> larger;
-//   larger(5, 3);                     // true: 5 is better than 3
-//   larger(3, 3);                     // false: equal is not better
-//   Less<int> smaller;
-//   smaller(3, 5);                    // true: 3 is better than 5
-//
-// The Compare contract, for Greater, Less and any ordering of a user's own:
-// a class with a default constructor and a const operator()(a, b) that is a
-// strict weak ordering of the values, true when a is better than b and never
-// true for equal values, so that on ties the earlier value stays. It holds no
-// state that a pattern would have to keep: each comparison may use a new
-// object. Patterns to which the order doesn't matter, such as Summation and
-// Counting, pass Greater<Value>.
-//
-// Cost: one `>` or `<` of Value; the objects hold no data.
+/// @file
+/// @brief Greater and Less: the orderings a pattern's Compare argument takes,
+/// and the contract every Compare keeps.
+///
+/// A procedure's Compare argument says which of two values is the better one.
+/// Pattern code asks Compare()(a, b) and takes a as the new best only when it
+/// is true. MaximumSearch (maximumsearch.hpp) with Greater<Value>, its default,
+/// finds the maximum; with Less<Value> the minimum.
+///
+/// @code
+/// Greater<int> larger;
+/// larger(5, 3);                     // true: 5 is better than 3
+/// larger(3, 3);                     // false: equal is not better
+/// Less<int> smaller;
+/// smaller(3, 5);                    // true: 3 is better than 5
+/// @endcode
+///
+/// The Compare contract, for Greater, Less and any ordering of a user's own:
+/// a class with a default constructor and a const operator()(a, b) that is a
+/// strict weak ordering of the values, true when a is better than b and never
+/// true for equal values, so that on ties the earlier value stays. It holds no
+/// state that a pattern would have to keep: each comparison may use a new
+/// object. Patterns to which the order doesn't matter, such as Summation and
+/// Counting, pass Greater<Value>.
+///
+/// Cost: one `>` or `<` of Value; the objects hold no data.
 #ifndef FAKTORIALIS_ORDERING_HPP
 #define FAKTORIALIS_ORDERING_HPP
 
@@ -31,7 +34,7 @@
 namespace faktorialis {
 
 /// Compares two values by `>`: the larger one is better. Value needs
-/// `a > b` convertible to bool.
+/// `a > b` convertible to bool. Keeps the Compare contract (ordering.hpp).
 template <typename Value>
 class Greater {
 public:
@@ -42,7 +45,7 @@ public:
 };
 
 /// Compares two values by `<`: the smaller one is better. Value needs
-/// `a < b` convertible to bool.
+/// `a < b` convertible to bool. Keeps the Compare contract (ordering.hpp).
 template <typename Value>
 class Less {
 public:

@@ -1,66 +1,72 @@
-// procedure.hpp - Procedure: the skeleton of a computation that walks one
-// enumerator, every step of its loop a virtual hook.
-//
-// run() is fixed; derived classes fill in the hooks. A pattern (such as
-// Summation in summation.hpp) defines init() and body() and declares hooks of
-// its own; a concrete computation then defines those. The loop run() drives:
-//
-//   init();
-//   first();                          // by default _enor->first()
-//   while (loopCond()) {              // by default !_enor->end() &&
-//       body(_enor->current());       //            whileCond(_enor->current())
-//       _enor->next();
-//   }
-//
-// A procedure that stops early overrides whileCond(); one that starts the walk
-// differently overrides first(); loopCond() may be replaced as a whole. For
-// instance, a pattern that counts the items before the first negative one:
-//
-//   #include "intervalenumerator.hpp"
-//
-//   class CountNonNegative : public Procedure<int, int, Greater<int>, false> {
-//   public:
-//       int count() const { return _count; }
-//   protected:
-//       void init() override { _count = 0; }
-//       void body(const int&) override { ++_count; }
-//       bool whileCond(const int& e) const override { return e >= 0; }
-//   private:
-//       int _count = 0;
-//   };
-//
-//   IntervalEnumerator enor(-3, 3);
-//   CountNonNegative pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.count() == 0: -3 stops the walk
-//
-// Ownership: the procedure borrows its enumerator through addEnumerator() and
-// never deletes it; the enumerator must outlive every run() that uses it.
-//
-// Cost: where the compiler sees the dynamic types of the procedure and of the
-// enumerator where run() is called (both built as locals of the calling
-// function, or otherwise known there), run() and every hook are called
-// directly and inlined, and the walk costs what a hand-written loop or the
-// std algorithm does: in any function, main() included, with any number of
-// classes in the file and no attribute or flag. Where they can't be seen (a
-// procedure run through a base reference from code compiled elsewhere) each
-// step is a handful of virtual calls, ten to fifty times a hand loop's time
-// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
-// allocated, except the exception object of a run() without an enumerator.
-//
-// What the fast path assumes: a hook never destroys and re-creates the
-// procedure or its enumerator in place (see TypesUnchanged below); every
-// program that keeps the contracts above does so already.
-//
-// Compare and optimist: no operation of the skeleton reads them; the patterns
-// derived from it give them their meaning. Compare says which of two values
-// is the better one (Greater<Value> or Less<Value>, or any class that keeps
-// the Compare contract of ordering.hpp): MaximumSearch keeps the best value
-// under it. optimist says what a search
-// assumes before it has seen a deciding item: LinearSearch<Item, true> asks
-// whether every item has a property, LinearSearch<Item, false> whether some
-// item has it. Patterns to which neither matters, such as Summation and
-// Counting, pass Greater<Value> and false.
+/// @file
+/// @brief Procedure: the skeleton of a computation that walks one enumerator,
+/// every step of its loop a virtual hook.
+///
+/// @class faktorialis::Procedure
+/// run() is fixed; derived classes fill in the hooks. A pattern (such as
+/// Summation in summation.hpp) defines init() and body() and declares hooks of
+/// its own; a concrete computation then defines those. The loop run() drives:
+///
+/// @code
+/// init();
+/// first();                          // by default _enor->first()
+/// while (loopCond()) {              // by default !_enor->end() &&
+///     body(_enor->current());       //            whileCond(_enor->current())
+///     _enor->next();
+/// }
+/// @endcode
+///
+/// A procedure that stops early overrides whileCond(); one that starts the walk
+/// differently overrides first(); loopCond() may be replaced as a whole. For
+/// instance, a pattern that counts the items before the first negative one:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class CountNonNegative : public Procedure<int, int, Greater<int>, false> {
+/// public:
+///     int count() const { return _count; }
+/// protected:
+///     void init() override { _count = 0; }
+///     void body(const int&) override { ++_count; }
+///     bool whileCond(const int& e) const override { return e >= 0; }
+/// private:
+///     int _count = 0;
+/// };
+///
+/// IntervalEnumerator enor(-3, 3);
+/// CountNonNegative pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.count() == 0: -3 stops the walk
+/// @endcode
+///
+/// Ownership: the procedure borrows its enumerator through addEnumerator() and
+/// never deletes it; the enumerator must outlive every run() that uses it.
+///
+/// Cost: where the compiler sees the dynamic types of the procedure and of the
+/// enumerator where run() is called (both built as locals of the calling
+/// function, or otherwise known there), run() and every hook are called
+/// directly and inlined, and the walk costs what a hand-written loop or the
+/// std algorithm does: in any function, main() included, with any number of
+/// classes in the file and no attribute or flag. Where they can't be seen (a
+/// procedure run through a base reference from code compiled elsewhere) each
+/// step is a handful of virtual calls, ten to fifty times a hand loop's time
+/// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
+/// allocated, except the exception object of a run() without an enumerator.
+///
+/// What the fast path assumes: a hook never destroys and re-creates the
+/// procedure or its enumerator in place (see TypesUnchanged below); every
+/// program that keeps the contracts above does so already.
+///
+/// Compare and optimist: no operation of the skeleton reads them; the patterns
+/// derived from it give them their meaning. Compare says which of two values
+/// is the better one (Greater<Value> or Less<Value>, or any class that keeps
+/// the Compare contract of ordering.hpp): MaximumSearch keeps the best value
+/// under it. optimist says what a search
+/// assumes before it has seen a deciding item: LinearSearch<Item, true> asks
+/// whether every item has a property, LinearSearch<Item, false> whether some
+/// item has it. Patterns to which neither matters, such as Summation and
+/// Counting, pass Greater<Value> and false.
 #ifndef FAKTORIALIS_PROCEDURE_HPP
 #define FAKTORIALIS_PROCEDURE_HPP
 

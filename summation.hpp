@@ -1,38 +1,44 @@
-// summation.hpp - Summation: the pattern that folds the values computed from
-// the items of an enumeration into one result.
-//
-// After run(), result() holds the left fold
-//
-//   add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
-//
-// over the items x1..xk, in enumeration order, that satisfy cond(), taken up
-// to (not including) the first item that whileCond() rejects, or to the end.
-// A concrete summation defines func(), neutral() and add(); it may override
-// cond() (a filter, by default every item counts) and the skeleton's
-// whileCond(), first() and loopCond(). The sum of the squares of the odd
-// numbers of an interval:
-//
-//   #include "intervalenumerator.hpp"
-//
-//   class OddSquares : public Summation<int, long long> {
-//   protected:
-//       long long func(const int& e) const override { return 1LL * e * e; }
-//       long long neutral() const override { return 0; }
-//       long long add(const long long& a, const long long& b) const override
-//       { return a + b; }
-//       bool cond(const int& e) const override { return e % 2 != 0; }
-//   };
-//
-//   IntervalEnumerator enor(1, 5);
-//   OddSquares pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.result() == 1 + 9 + 25
-//
-// Overflow and every other property of the values are add()'s concern: the
-// pattern stores exactly what add() returns.
-//
-// Cost: per item the skeleton's calls plus cond(), func() and add(); one
-// Value is held, nothing is allocated.
+/// @file
+/// @brief Summation: the pattern that folds the values computed from the items
+/// of an enumeration into one result.
+///
+/// @class faktorialis::Summation
+/// After run(), result() holds the left fold
+///
+/// @verbatim
+/// add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
+/// @endverbatim
+///
+/// over the items x1..xk, in enumeration order, that satisfy cond(), taken up
+/// to (not including) the first item that whileCond() rejects, or to the end.
+/// A concrete summation defines func(), neutral() and add(); it may override
+/// cond() (a filter, by default every item counts) and the skeleton's
+/// whileCond(), first() and loopCond(). The sum of the squares of the odd
+/// numbers of an interval:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class OddSquares : public Summation<int, long long> {
+/// protected:
+///     long long func(const int& e) const override { return 1LL * e * e; }
+///     long long neutral() const override { return 0; }
+///     long long add(const long long& a, const long long& b) const override
+///     { return a + b; }
+///     bool cond(const int& e) const override { return e % 2 != 0; }
+/// };
+///
+/// IntervalEnumerator enor(1, 5);
+/// OddSquares pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.result() == 1 + 9 + 25
+/// @endcode
+///
+/// Overflow and every other property of the values are add()'s concern: the
+/// pattern stores exactly what add() returns.
+///
+/// Cost: per item the skeleton's calls plus cond(), func() and add(); one
+/// Value is held, nothing is allocated.
 #ifndef FAKTORIALIS_SUMMATION_HPP
 #define FAKTORIALIS_SUMMATION_HPP
 

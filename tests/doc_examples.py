@@ -2,9 +2,10 @@
 """Compiles and runs the code examples of the documentation, so they can't rot.
 
 Two kinds of source:
-  - a header's opening comment: every block of lines indented by three or
-    more spaces after `//` that contains a `;` (lines continuing a `  - ` list
-    item are prose, and so is a block without a `;`, such as a formula);
+  - a header's opening comment, its `///` lines before the first line of
+    code (the file and class documentation): every @code ... @endcode block
+    that contains a `;` (a formula or a sample of output stands in
+    @verbatim, and a block without a `;` is prose too);
   - a Markdown file: every ```cpp fenced block.
 
 Each block becomes one translation unit. Class, function and other
@@ -115,42 +116,27 @@ class Block:
 
 
 def header_blocks(path, shown):
-    """The example blocks of a header's opening comment."""
-    comment = []
+    """The example blocks of a header's opening comment: its /// lines up to
+    the first line of code, and in them every @code ... @endcode block that
+    contains a `;` (a block without one, such as a formula, is prose)."""
+    blocks, current = [], None
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            if not line.startswith("//"):
+            if not line.startswith("///"):
                 break
-            comment.append((number, line[2:].rstrip("\n")))
-    blocks, current, in_list = [], [], False
-    for number, text in comment:
-        indent = len(text) - len(text.lstrip(" "))
-        if text.strip() == "":
-            in_list = False
-            if current:
-                current.append((number, ""))
-            continue
-        if re.match(r"^ {1,2}- ", text):
-            in_list = True
-        elif in_list and indent >= 3:
-            pass  # a list item goes on
-        elif indent >= 3:
-            current.append((number, text))
-            continue
-        else:
-            in_list = False
-        if current:
-            blocks.append(current)
-            current = []
-    if current:
-        blocks.append(current)
+            text = line[3:].rstrip("\n")
+            if current is None and text.strip() == "@code":
+                current = []
+            elif current is not None and text.strip() == "@endcode":
+                blocks.append(current)
+                current = None
+            elif current is not None:
+                current.append((number, text))
     result = []
     for lines in blocks:
-        while lines and lines[-1][1] == "":
-            lines.pop()
         if not any(";" in text for _, text in lines):
             continue
-        margin = min(len(t) - len(t.lstrip(" ")) for _, t in lines if t)
+        margin = min(len(t) - len(t.lstrip(" ")) for _, t in lines if t.strip())
         result.append(Block(shown, [(n, t[margin:]) for n, t in lines], False))
     return result
 
