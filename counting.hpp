@@ -3,11 +3,9 @@
 /// have a property.
 ///
 /// @class faktorialis::Counting
-/// After run(), result() is the number of items for which cond() is true,
-/// among those up to (not including) the first item that whileCond()
-/// rejects, or to the end. By default cond() accepts every item, so a plain
-/// Counting<Item> gives the length of the enumeration. The multiples of 7 in
-/// [1, 1000]:
+/// A concrete counting overrides cond(), the property; by default cond()
+/// accepts every item, so a plain Counting<Item> gives the length of the
+/// enumeration. The multiples of 7 in [1, 1000]:
 ///
 /// @code
 /// #include "intervalenumerator.hpp"
@@ -23,7 +21,10 @@
 /// pr.run();                         // pr.result() == 142
 /// @endcode
 ///
-/// The count is an unsigned long long, at least 64 bits wide, so it holds
+/// The answer: after run(), result() is the number of items for which
+/// cond() is true, among those up to (not including) the first item that
+/// whileCond() rejects, or to the end. The count is an unsigned long long,
+/// at least 64 bits wide, so it holds
 /// every count an enumerator of the framework can reach in practice:
 /// IntervalEnumerator(INT_MIN, INT_MAX) has 2^32 items. The count is never
 /// checked for overflow; at one item a nanosecond, 2^64 items take centuries.
@@ -31,6 +32,8 @@
 /// Hooks, in the order run() calls them for each item: whileCond(item), then,
 /// if the walk goes on, cond(item) from body(). A concrete counting may
 /// override cond() and the skeleton's whileCond(), first() and loopCond().
+///
+/// Item has no requirements beyond the enumerator's.
 ///
 /// Cost: per item the skeleton's calls, cond() and one increment, like
 /// std::count_if; one count is held, nothing is allocated.

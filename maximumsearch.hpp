@@ -3,17 +3,11 @@
 /// the items of an enumeration, and the item it came from.
 ///
 /// @class faktorialis::MaximumSearch
-/// After run(), over the items that satisfy cond(), taken up to (not
-/// including) the first item that whileCond() rejects or to the end:
-///  - found() tells whether there was any such item;
-///  - best() is the best func(item) under Compare: no other qualifying item
-///    has a value v with Compare()(v, best()) true;
-///  - item() is the item best() came from; on ties, the earliest item
-///    wins (a later value replaces the best only if it is strictly better).
-///
-/// With Greater<Value> (the default) best() is the maximum, with Less<Value>
-/// the minimum (both in ordering.hpp, which this header includes). The number
-/// in [-5, 5] whose square is smallest, among the odd ones:
+/// A concrete search defines func(), the value of an item, and may override
+/// cond(), a filter. With Greater<Value> (the default) the best value is the
+/// maximum, with Less<Value> the minimum (both in ordering.hpp, which this
+/// header includes). The number in [-5, 5] whose square is smallest, among
+/// the odd ones:
 ///
 /// @code
 /// #include "intervalenumerator.hpp"
@@ -30,6 +24,14 @@
 /// pr.run();                         // found(), best() == 1, item() == -1
 /// @endcode
 ///
+/// The answers: after run(), over the items that satisfy cond(), taken up to
+/// (not including) the first item that whileCond() rejects or to the end:
+///  - found() tells whether there was any such item;
+///  - best() is the best func(item) under Compare: no other qualifying item
+///    has a value v with Compare()(v, best()) true;
+///  - item() is the item best() came from; on ties, the earliest item
+///    wins (a later value replaces the best only if it is strictly better).
+///
 /// With no qualifying item found() is false and best() and item() give the
 /// value-initialised Value() and Item() (0 for arithmetic types, an empty
 /// string for std::string); they do the same before the first run().
@@ -39,6 +41,7 @@
 /// func(item), exactly once; then Compare()(func(item), best()) unless the item
 /// is the first that qualifies. A concrete search defines func() and may
 /// override cond() and the skeleton's whileCond(), first() and loopCond().
+///
 /// Value and Item must be default-constructible and copy-assignable; Compare
 /// must keep the Compare contract of ordering.hpp.
 ///
@@ -66,7 +69,7 @@ class MaximumSearch : public Procedure<Item, Value, Compare, false> {
 public:
     /// Nothing is found until the first run(); best() and item() give
     /// Value() and Item().
-    MaximumSearch() : _best(), _item() {}
+    MaximumSearch() {}
 
     /// Whether the last run() met an item that satisfied cond(); false
     /// before the first run(). Valid as long as the procedure lives; the next
@@ -131,8 +134,8 @@ public:
 
 private:
     bool _found = false;
-    Value _best;
-    Item _item;
+    Value _best{};
+    Item _item{};
 };
 
 }  // namespace faktorialis
