@@ -1,37 +1,52 @@
-// counting.hpp - Counting: the pattern that counts the items of an
-// enumeration that have a property.
-//
-// After run(), result() is the number of items for which cond() is true,
-// among those up to (not including) the first item that whileCond()
-// rejects, or to the end. By default cond() accepts every item, so a plain
-// Counting<Item> gives the length of the enumeration. The multiples of 7 in
-// [1, 1000]:
-//
-//   class MultiplesOfSeven : public Counting<int> {
-//   protected:
-//       bool cond(const int& e) const override { return e % 7 == 0; }
-//   };
-//
-//   IntervalEnumerator enor(1, 1000);
-//   MultiplesOfSeven pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.result() == 142
-//
-// The count is an unsigned long long, at least 64 bits wide, so it holds
-// every count an enumerator of the framework can reach in practice:
-// IntervalEnumerator(INT_MIN, INT_MAX) has 2^32 items. The count is never
-// checked for overflow; at one item a nanosecond, 2^64 items take centuries.
-//
-// Hooks, in the order run() calls them for each item: whileCond(item), then,
-// if the walk goes on, cond(item) from body(). A concrete counting may
-// override cond() and the skeleton's whileCond(), first() and loopCond().
-//
-// Cost: per item the skeleton's calls, cond() and one increment, like
-// std::count_if; one count is held, nothing is allocated.
+/// @file
+/// @brief Counting: the pattern that counts the items of an enumeration that
+/// have a property.
+///
+/// @class faktorialis::Counting
+/// A concrete counting overrides cond(), the property; by default cond()
+/// accepts every item, so a plain Counting<Item> gives the length of the
+/// enumeration. The multiples of 7 in [1, 1000]:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class MultiplesOfSeven : public Counting<int> {
+/// protected:
+///     bool cond(const int& e) const override { return e % 7 == 0; }
+/// };
+///
+/// IntervalEnumerator enor(1, 1000);
+/// MultiplesOfSeven pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.result() == 142
+/// @endcode
+///
+/// The answer: after run(), result() is the number of items for which
+/// cond() is true, among those up to (not including) the first item that
+/// whileCond() rejects, or to the end. The count is an unsigned long long,
+/// at least 64 bits wide, so it holds
+/// every count an enumerator of the framework can reach in practice:
+/// IntervalEnumerator(INT_MIN, INT_MAX) has 2^32 items. The count is never
+/// checked for overflow; at one item a nanosecond, 2^64 items take centuries.
+///
+/// Hooks, in the order run() calls them for each item: whileCond(item), then,
+/// if the walk goes on, cond(item) from body(). A concrete counting may
+/// override cond() and the skeleton's whileCond(), first() and loopCond().
+///
+/// Item has no requirements beyond the enumerator's.
+///
+/// Cost: per item the skeleton's calls, cond() and one increment, like
+/// std::count_if; one count is held, nothing is allocated.
 #ifndef FAKTORIALIS_COUNTING_HPP
 #define FAKTORIALIS_COUNTING_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Counts the items for which cond() is true. The count is an
 /// unsigned long long (at least 64 bits).
@@ -66,4 +81,11 @@ private:
     unsigned long long _count = 0;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Counting;
+#endif
+
+#endif  // C++17
 #endif

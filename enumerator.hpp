@@ -1,37 +1,47 @@
-// enumerator.hpp - Enumerator<Item>: the contract of a sequence visited one
-// element at a time.
-//
-// Every procedure of the framework (see procedure.hpp) walks exactly one
-// enumerator and knows it only through the four operations below. To make a
-// new kind of sequence walkable, derive from Enumerator and define all four:
-//
-//   class Countdown : public Enumerator<int> {
-//   public:
-//       explicit Countdown(int from) : _from(from) {}
-//       void first() override { _ind = _from; }
-//       void next() override { --_ind; }
-//       bool end() const override { return _ind < 0; }
-//       int current() const override { return _ind; }
-//   private:
-//       int _from;
-//       int _ind = 0;
-//   };
-//
-// Calling order. A procedure with the default hooks calls first() once, then
-// repeatedly end() and, while end() is false, current() any number of times
-// followed by next(). After end() has returned true it calls neither current()
-// nor next() until a new first(). end() and current() don't change the
-// enumerator; first() may be called again at any time and restarts the walk.
-//
-// Ownership. Procedures hold an enumerator by plain pointer and never delete
-// it: whoever sets up the computation creates the enumerator, and it must
-// outlive every run that uses it.
-//
-// Cost. Each operation is one virtual call; where the compiler sees the
-// dynamic type (a local object, a final class) it can call or inline it
-// directly. The class holds no data beyond the dispatch pointer.
+/// @file
+/// @brief Enumerator<Item>: the contract of a sequence visited one element at a
+/// time.
+///
+/// @class faktorialis::Enumerator
+/// Every procedure of the framework (see procedure.hpp) walks exactly one
+/// enumerator and knows it only through the four operations below. To make a
+/// new kind of sequence walkable, derive from Enumerator and define all four:
+///
+/// @code
+/// class Countdown : public Enumerator<int> {
+/// public:
+///     explicit Countdown(int from) : _from(from) {}
+///     void first() override { _ind = _from; }
+///     void next() override { --_ind; }
+///     bool end() const override { return _ind < 0; }
+///     int current() const override { return _ind; }
+/// private:
+///     int _from;
+///     int _ind = 0;
+/// };
+/// @endcode
+///
+/// Calling order. A procedure with the default hooks calls first() once, then
+/// repeatedly end() and, while end() is false, current() any number of times
+/// followed by next(). After end() has returned true it calls neither current()
+/// nor next() until a new first(). end() and current() don't change the
+/// enumerator; first() may be called again at any time and restarts the walk.
+///
+/// Ownership. Procedures hold an enumerator by plain pointer and never delete
+/// it: whoever sets up the computation creates the enumerator, and it must
+/// outlive every run that uses it.
+///
+/// Cost. Each operation is one virtual call; where the compiler sees the
+/// dynamic type (a local object, a final class) it can call or inline it
+/// directly. The class holds no data beyond the dispatch pointer.
 #ifndef FAKTORIALIS_ENUMERATOR_HPP
 #define FAKTORIALIS_ENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
+namespace faktorialis {
 
 /// A sequence of Item values visited one at a time. Not thread-safe: one
 /// computation on one thread uses it.
@@ -51,4 +61,11 @@ public:
     virtual ~Enumerator() {}
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Enumerator;
+#endif
+
+#endif  // C++17
 #endif

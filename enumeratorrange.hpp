@@ -1,55 +1,66 @@
-// enumeratorrange.hpp - EnumeratorRange<Item>: any enumerator as a standard
-// input range, for range-for and the std algorithms.
-//
-// The range borrows an enumerator; begin() starts its walk with first() and
-// returns an input iterator whose * gives current() and whose ++ calls
-// next(); end() returns an iterator that compares equal to it once the
-// enumerator's end() is true. The type of the items is deduced from the
-// enumerator, whichever class derived from Enumerator<Item> it is:
-//
-//   #include <algorithm>
-//   #include <numeric>
-//   std::vector<int> v{4, -2, 7, -1};
-//   RangeEnumerator enor(v);
-//   EnumeratorRange r(enor);          // EnumeratorRange<int>
-//   int total = 0;
-//   for (int e : r) {
-//       total += e;
-//   }
-//   // total == 8
-//   // std::accumulate(r.begin(), r.end(), 0) == 8
-//   // std::count_if(r.begin(), r.end(), [](int e) { return e < 0; }) == 2
-//   // *std::find_if(r.begin(), r.end(), [](int e) { return e > 5; }) == 7
-//   std::vector<int> copy(r.begin(), r.end());   // copy == v
-//
-// Compiled as C++20, std::ranges::input_range<EnumeratorRange<int>> holds,
-// so the std::ranges algorithms and views take the range too.
-//
-// Single pass. The iterators are input iterators: every copy of one shares
-// the enumerator's cursor, so ++ on one moves them all, and only the
-// iterator last incremented may be dereferenced. Each begin() calls first()
-// again, so a range over an enumerator that restarts (a RangeEnumerator) can
-// be walked again, and one over a StreamEnumerator goes on where it stood.
-// An algorithm that stops early (std::find_if) leaves the enumerator on the
-// item it stopped at.
-//
-// Errors of the enumerator pass out unchanged: from begin() those of
-// first(), from ++ those of next().
-//
-// The enumerator is borrowed, not owned: it must outlive the range and its
-// iterators. Comparing two iterators asks the enumerator's end() for each
-// that is not the end() iterator; * calls current(), by value.
-//
-// Cost: the enumerator's own calls, one per operation of the iterator; the
-// range and its iterators hold one pointer each, nothing is allocated.
+/// @file
+/// @brief EnumeratorRange<Item>: any enumerator as a standard input range, for
+/// range-for and the std algorithms.
+///
+/// @class faktorialis::EnumeratorRange
+/// The range borrows an enumerator; begin() starts its walk with first() and
+/// returns an input iterator whose * gives current() and whose ++ calls
+/// next(); end() returns an iterator that compares equal to it once the
+/// enumerator's end() is true. The type of the items is deduced from the
+/// enumerator, whichever class derived from Enumerator<Item> it is:
+///
+/// @code
+/// #include <algorithm>
+/// #include <numeric>
+/// #include "rangeenumerator.hpp"
+/// std::vector<int> v{4, -2, 7, -1};
+/// RangeEnumerator enor(v);
+/// EnumeratorRange r(enor);          // EnumeratorRange<int>
+/// int total = 0;
+/// for (int e : r) {
+///     total += e;
+/// }
+/// // total == 8
+/// // std::accumulate(r.begin(), r.end(), 0) == 8
+/// // std::count_if(r.begin(), r.end(), [](int e) { return e < 0; }) == 2
+/// // *std::find_if(r.begin(), r.end(), [](int e) { return e > 5; }) == 7
+/// std::vector<int> copy(r.begin(), r.end());   // copy == v
+/// @endcode
+///
+/// Compiled as C++20, std::ranges::input_range<EnumeratorRange<int>> holds,
+/// so the std::ranges algorithms and views take the range too.
+///
+/// Single pass. The iterators are input iterators: every copy of one shares
+/// the enumerator's cursor, so ++ on one moves them all, and only the
+/// iterator last incremented may be dereferenced. Each begin() calls first()
+/// again, so a range over an enumerator that restarts (a RangeEnumerator) can
+/// be walked again, and one over a StreamEnumerator goes on where it stood.
+/// An algorithm that stops early (std::find_if) leaves the enumerator on the
+/// item it stopped at.
+///
+/// Errors of the enumerator pass out unchanged: from begin() those of
+/// first(), from ++ those of next().
+///
+/// The enumerator is borrowed, not owned: it must outlive the range and its
+/// iterators. Comparing two iterators asks the enumerator's end() for each
+/// that is not the end() iterator; * calls current(), by value.
+///
+/// Cost: the enumerator's own calls, one per operation of the iterator; the
+/// range and its iterators hold one pointer each, nothing is allocated.
 #ifndef FAKTORIALIS_ENUMERATORRANGE_HPP
 #define FAKTORIALIS_ENUMERATORRANGE_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cstddef>
 #include <iterator>
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// A borrowed Enumerator<Item> as an input range: begin() calls first().
 template <typename Item>
@@ -137,4 +148,11 @@ private:
     Enumerator<Item>* _enor;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::EnumeratorRange;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,72 +1,86 @@
-// groupenumerator.hpp - GroupEnumerator<Item, Key, Value>: one item for each
-// run of consecutive items with the same key, and the fold of the run.
-//
-// Its items are pairs (k, v), one for each run of consecutive items of
-// another enumerator, its source, whose key(item) equals k; v is the left
-// fold of the run as Summation folds (summation.hpp):
-//
-//   add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
-//
-// It groups runs, as the groups of a file sorted by key: a key that comes
-// back after another key starts a new group. The total per customer of a
-// log sorted by customer is a GroupEnumerator, and a pattern over its items
-// asks about the groups: the customer with the largest total, how many
-// customers spent more than a sum. The sums of the numbers by their tens:
-//
-//   class ByTens : public GroupEnumerator<int, int, int> {
-//   public:
-//       using GroupEnumerator::GroupEnumerator;
-//   protected:
-//       int key(const int& e) const override { return e / 10; }
-//       int func(const int& e) const override { return e; }
-//       int neutral() const override { return 0; }
-//       int add(const int& a, const int& b) const override { return a + b; }
-//   };
-//
-//   std::vector<int> v{3, 7, 12, 15, 18, 4};
-//   RangeEnumerator numbers(v);
-//   ByTens groups(numbers);
-//   std::vector<std::pair<int, int>> seen;
-//   for (groups.first(); !groups.end(); groups.next()) {
-//       seen.push_back(groups.current());
-//   }
-//   // seen.size() == 3: 0 comes back after 1
-//   // seen[0] == std::make_pair(0, 10), seen[1] == std::make_pair(1, 45)
-//   // seen[2] == std::make_pair(0, 4)
-//
-// The source is borrowed, not owned: it must outlive the enumerator, and
-// nothing else should move it during a walk. first() calls the source's
-// first() and reads the first group; next() reads the following one. Each
-// source item is read once, with one current() call, in order; to see where
-// a run ends the enumerator reads the first item of the next run, and no
-// further: while it stands on a group, the source stands on the first item
-// after the group (or has ended), and the items after that are unread. That
-// makes it work over a source read once, such as a StreamEnumerator.
-//
-// Hooks, defined by the concrete class, in the order they are called for
-// each source item: key(item) when the item is read; then, for the first
-// item of a run, neutral(), func(item) and add(neutral, value); for a later
-// item of the run, func(item) and add(fold, value), where add() receives the
-// stored fold itself. Keys are compared with ==; the key of a run's first
-// item is the group's key.
-//
-// Errors of the source and of the hooks pass out unchanged, from the first()
-// or next() that was reading the group: the group is lost and end() is true
-// until the next first().
-//
-// Calling order: the Enumerator contract; end() and current() call nothing.
-// Item, Key and Value must be default-constructible and copy-assignable.
-//
-// Cost: per source item, the source's next(), end() and current(), key(),
-// func() and add(), and an Item and a Key kept; per group, neutral() and
-// the copy of the pair that current() returns. One Item, one Key and one
-// pair are held, nothing is allocated.
+/// @file
+/// @brief GroupEnumerator<Item, Key, Value>: one item for each run of
+/// consecutive items with the same key, and the fold of the run.
+///
+/// @class faktorialis::GroupEnumerator
+/// Its items are pairs (k, v), one for each run of consecutive items of
+/// another enumerator, its source, whose key(item) equals k; v is the left
+/// fold of the run as Summation folds (summation.hpp):
+///
+/// @verbatim
+/// add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
+/// @endverbatim
+///
+/// It groups runs, as the groups of a file sorted by key: a key that comes
+/// back after another key starts a new group. The total per customer of a
+/// log sorted by customer is a GroupEnumerator, and a pattern over its items
+/// asks about the groups: the customer with the largest total, how many
+/// customers spent more than a sum. The sums of the numbers by their tens:
+///
+/// @code
+/// #include "rangeenumerator.hpp"
+///
+/// class ByTens : public GroupEnumerator<int, int, int> {
+/// public:
+///     using GroupEnumerator::GroupEnumerator;
+/// protected:
+///     int key(const int& e) const override { return e / 10; }
+///     int func(const int& e) const override { return e; }
+///     int neutral() const override { return 0; }
+///     int add(const int& a, const int& b) const override { return a + b; }
+/// };
+///
+/// std::vector<int> v{3, 7, 12, 15, 18, 4};
+/// RangeEnumerator numbers(v);
+/// ByTens groups(numbers);
+/// std::vector<std::pair<int, int>> seen;
+/// for (groups.first(); !groups.end(); groups.next()) {
+///     seen.push_back(groups.current());
+/// }
+/// // seen.size() == 3: 0 comes back after 1
+/// // seen[0] == std::make_pair(0, 10), seen[1] == std::make_pair(1, 45)
+/// // seen[2] == std::make_pair(0, 4)
+/// @endcode
+///
+/// The source is borrowed, not owned: it must outlive the enumerator, and
+/// nothing else should move it during a walk. first() calls the source's
+/// first() and reads the first group; next() reads the following one. Each
+/// source item is read once, with one current() call, in order; to see where
+/// a run ends the enumerator reads the first item of the next run, and no
+/// further: while it stands on a group, the source stands on the first item
+/// after the group (or has ended), and the items after that are unread. That
+/// makes it work over a source read once, such as a StreamEnumerator.
+///
+/// Hooks, defined by the concrete class, in the order they are called for
+/// each source item: key(item) when the item is read; then, for the first
+/// item of a run, neutral(), func(item) and add(neutral, value); for a later
+/// item of the run, func(item) and add(fold, value), where add() receives the
+/// stored fold itself. Keys are compared with ==; the key of a run's first
+/// item is the group's key.
+///
+/// Errors of the source and of the hooks pass out unchanged, from the first()
+/// or next() that was reading the group: the group is lost and end() is true
+/// until the next first().
+///
+/// Calling order: the Enumerator contract; end() and current() call nothing.
+/// Item, Key and Value must be default-constructible and copy-assignable.
+///
+/// Cost: per source item, the source's next(), end() and current(), key(),
+/// func() and add(), and an Item and a Key kept; per group, neutral() and
+/// the copy of the pair that current() returns. One Item, one Key and one
+/// pair are held, nothing is allocated.
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// The runs of equal key() of a borrowed Enumerator<Item>, each as its key
 /// and the fold of func() over it with add(), from neutral().
@@ -158,4 +172,11 @@ private:
     bool _ended = true;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::GroupEnumerator;
+#endif
+
+#endif  // C++17
 #endif

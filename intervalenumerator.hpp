@@ -1,22 +1,32 @@
-// intervalenumerator.hpp - IntervalEnumerator: the integers of a closed
-// interval [m, n], in ascending order.
-//
-//   IntervalEnumerator enor(2, 5);                    // yields 2, 3, 4, 5
-//   for (enor.first(); !enor.end(); enor.next())
-//       use(enor.current());
-//
-// IntervalEnumerator(m, n) yields n - m + 1 elements when m <= n and none when
-// m > n; bounds in either order are accepted and nothing is validated. Every
-// int bound works, INT_MIN and INT_MAX included: the cursor is one size wider
-// than int, so it can step past INT_MAX and end() then becomes true without
-// any overflow. current() always returns a value within [m, n].
-//
-// Cost: one comparison or one increment per operation, no allocation. The
-// object is copyable; a copy carries its own cursor.
+/// @file
+/// @brief IntervalEnumerator: the integers of a closed interval [m, n], in
+/// ascending order.
+///
+/// @class faktorialis::IntervalEnumerator
+/// @code
+/// IntervalEnumerator enor(2, 5);                    // yields 2, 3, 4, 5
+/// for (enor.first(); !enor.end(); enor.next())
+///     use(enor.current());
+/// @endcode
+///
+/// IntervalEnumerator(m, n) yields n - m + 1 elements when m <= n and none when
+/// m > n; bounds in either order are accepted and nothing is validated. Every
+/// int bound works, INT_MIN and INT_MAX included: the cursor is one size wider
+/// than int, so it can step past INT_MAX and end() then becomes true without
+/// any overflow. current() always returns a value within [m, n].
+///
+/// Cost: one comparison or one increment per operation, no allocation. The
+/// object is copyable; a copy carries its own cursor.
 #ifndef FAKTORIALIS_INTERVALENUMERATOR_HPP
 #define FAKTORIALIS_INTERVALENUMERATOR_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// Enumerates m, m+1, ..., n. The cursor is unset until the first first().
 class IntervalEnumerator : public Enumerator<int> {
@@ -35,4 +45,11 @@ private:
     long long _ind = 0;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::IntervalEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,52 +1,61 @@
-// itemreader.hpp - ItemReader<Item>: the exact reading of one item from its
-// text, as StreamEnumerator reads a token and RecordEnumerator a field.
-//
-//   ItemReader<int> reader;
-//   int n = 0;
-//   StreamError::Kind why = StreamError::Kind::MALFORMED;
-//   reader.read("-42", n, why);                  // true
-//   // n == -42
-//   reader.read("2147483648", n, why);           // false
-//   // why == StreamError::Kind::OUT_OF_RANGE, n == -42: left alone
-//
-// The rules. The whole text is one value, read in the "C" locale whatever
-// the locale, and never clamped:
-//  - integers (every arithmetic type but bool and the character types) are
-//    read with std::from_chars: an optional sign, then digits; `+` is
-//    allowed, `-0` is 0 for an unsigned type and any other negative number
-//    is out of range for it. Flags std::hex and std::oct read base 16
-//    (`ff`, or `0xff`) and base 8; any other base setting reads base 10;
-//  - floating point is read with std::from_chars where the standard library
-//    provides it (libstdc++ does, for float, double and long double), else
-//    with a string stream in the "C" locale; both give the same results.
-//    A decimal mantissa with an optional exponent; no `inf`, `nan` or hex
-//    floats. A number too large for the type is out of range, and so is one
-//    too small to be told from 0 (`1e-400`, or `0.` then 400 zeros then `1`,
-//    as double), rather than a silent 0; `0e-400` is 0;
-//  - bool, the character types and other types are read with their >>, from
-//    a string stream in the "C" locale with the flags given: a char is one
-//    character, so `ab` as char is malformed;
-//  - std::string takes the text exactly as it stands.
-// For all types but std::string, blanks (space, \t, \n, \v, \f, \r) before
-// and after the value are ignored: a field ` 12 ` is 12.
-//
-// Text given in pieces. append() adds a piece of the text, as it comes from
-// a stream. For a number, the memory held stays bounded however long the
-// text is: leading zeros are dropped as they come, so a text of 40 million
-// zeros and a 5 is the int 5; past `kept` bytes the digits are counted but
-// not stored. A longer integer is out of range; a longer fraction is rounded
-// as its whole digits would be. A number too long to be read otherwise (an
-// exponent after `kept` digits) is out of range. text() holds the first
-// `kept` bytes of such a number, the whole text of anything else.
-//
-// Extending: to read a type of your own, give it an operator>>; nothing
-// here needs to change.
-//
-// Cost: for a number, one copy of its text into a reused string and one
-// std::from_chars; no string stream is made. Other types go through a
-// reused string stream, as >> would.
+/// @file
+/// @brief ItemReader<Item>: the exact reading of one item from its text, as
+/// StreamEnumerator reads a token and RecordEnumerator a field.
+///
+/// @class faktorialis::ItemReader
+/// @code
+/// ItemReader<int> reader;
+/// int n = 0;
+/// StreamError::Kind why = StreamError::Kind::MALFORMED;
+/// reader.read("-42", n, why);                  // true
+/// // n == -42
+/// reader.read("2147483648", n, why);           // false
+/// // why == StreamError::Kind::OUT_OF_RANGE, n == -42: left alone
+/// @endcode
+///
+/// The rules. The whole text is one value, read in the "C" locale whatever
+/// the locale, and never clamped:
+///  - integers (every arithmetic type but bool and the character types) are
+///    read with std::from_chars: an optional sign, then digits; `+` is
+///    allowed, `-0` is 0 for an unsigned type and any other negative number
+///    is out of range for it. Flags std::hex and std::oct read base 16
+///    (`ff`, or `0xff`) and base 8; any other base setting reads base 10;
+///  - floating point is read with std::from_chars where the standard library
+///    provides it (libstdc++ does, for float, double and long double), else
+///    with a string stream in the "C" locale; both give the same results.
+///    A decimal mantissa with an optional exponent; no `inf`, `nan` or hex
+///    floats. A number too large for the type is out of range, and so is one
+///    too small to be told from 0 (`1e-400`, or `0.` then 400 zeros then `1`,
+///    as double), rather than a silent 0; `0e-400` is 0;
+///  - bool, the character types and other types are read with their >>, from
+///    a string stream in the "C" locale with the flags given: a char is one
+///    character, so `ab` as char is malformed;
+///  - std::string takes the text exactly as it stands.
+///
+/// For all types but std::string, blanks (space, `\t`, `\n`, `\v`, `\f`, `\r`) before
+/// and after the value are ignored: a field ` 12 ` is 12.
+///
+/// Text given in pieces. append() adds a piece of the text, as it comes from
+/// a stream. For a number, the memory held stays bounded however long the
+/// text is: leading zeros are dropped as they come, so a text of 40 million
+/// zeros and a 5 is the int 5; past `kept` bytes the digits are counted but
+/// not stored. A longer integer is out of range; a longer fraction is rounded
+/// as its whole digits would be. A number too long to be read otherwise (an
+/// exponent after `kept` digits) is out of range. text() holds the first
+/// `kept` bytes of such a number, the whole text of anything else.
+///
+/// Extending: to read a type of your own, give it an operator>>; nothing
+/// here needs to change.
+///
+/// Cost: for a number, one copy of its text into a reused string and one
+/// std::from_chars; no string stream is made. Other types go through a
+/// reused string stream, as >> would.
 #ifndef FAKTORIALIS_ITEMREADER_HPP
 #define FAKTORIALIS_ITEMREADER_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <charconv>
 #include <cstddef>
@@ -60,6 +69,8 @@
 #include <type_traits>
 
 #include "streamerror.hpp"
+
+namespace faktorialis {
 
 #if defined(__GNUC__)
 #define FAKTORIALIS_ITEMREADER_FLATTEN [[gnu::flatten]]
@@ -569,4 +580,11 @@ private:
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::ItemReader;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,64 +1,77 @@
-// linearsearch.hpp - LinearSearch: the pattern that asks whether some item
-// of an enumeration has a property, or whether every item has it, and stops
-// at the item that decides.
-//
-// The pessimist, LinearSearch<Item> (optimist = false), asks "is there an
-// item with cond()?" and stops at the first item that has it: result() is
-// true and item() is that item. If there is none, result() is false.
-// The optimist, LinearSearch<Item, true>, asks "do all items have cond()?"
-// and stops at the first item that hasn't: result() is false and item() is
-// that item. If there is none, result() is true, also on an empty
-// enumeration. The first multiple of 7 in [20, 30], and whether all of
-// [1, 9] is below 10:
-//
-//   class MultipleOfSeven : public LinearSearch<int> {
-//   protected:
-//       bool cond(const int& e) const override { return e % 7 == 0; }
-//   };
-//   class AllBelowTen : public LinearSearch<int, true> {
-//   protected:
-//       bool cond(const int& e) const override { return e < 10; }
-//   };
-//
-//   IntervalEnumerator enor(20, 30);
-//   MultipleOfSeven pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.result() == true, pr.item() == 21
-//
-//   IntervalEnumerator digits(1, 9);
-//   AllBelowTen all;
-//   all.addEnumerator(&digits);
-//   all.run();                        // all.result() == true, all.item() == 0
-//
-// When no item decides, item() is the value-initialised Item() (0 for
-// arithmetic types); result() is then `optimist`. Before the first run()
-// both are what an empty enumeration gives. A whileCond() override that
-// rejects an item ends the search there undecided, as if the enumeration
-// ended before that item.
-//
-// The enumerator is never touched past the deciding item: the search neither
-// calls next() after it nor current() of a later item, so the enumerator is
-// left on it and a caller may go on from there. Since run()
-// calls next() after every body(), the decision is taken before body(), in
-// loopCond(). That hook is const, as every inspector of the skeleton is, so
-// it records the answer in the two mutable members behind result() and
-// item(); they are written only from within run(), once when init() starts
-// the run and at most once more when the deciding item is met.
-//
-// Hooks, in the order run() calls them for each item: loopCond() calls end(),
-// current(), whileCond(item) and, if that accepts the item, cond(item); body()
-// does nothing. A concrete search defines cond() and may override the
-// skeleton's whileCond() and first(); an override of loopCond() replaces the
-// search itself and must call LinearSearch::loopCond() to keep it. Item must
-// be default-constructible and copy-assignable.
-//
-// Cost: per item the skeleton's calls and one cond(), like std::find_if and
-// std::all_of; the deciding item is copied once. One bool and one Item are
-// held, nothing is allocated.
+/// @file
+/// @brief LinearSearch: the pattern that asks whether some item of an
+/// enumeration has a property, or whether every item has it, and stops at the
+/// item that decides.
+///
+/// @class faktorialis::LinearSearch
+/// The pessimist, LinearSearch<Item> (optimist = false), asks "is there an
+/// item with cond()?"; the optimist, LinearSearch<Item, true>, asks "do all
+/// items have cond()?". A concrete search defines cond(), the property. The
+/// first multiple of 7 in [20, 30], and whether all of [1, 9] is below 10:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class MultipleOfSeven : public LinearSearch<int> {
+/// protected:
+///     bool cond(const int& e) const override { return e % 7 == 0; }
+/// };
+/// class AllBelowTen : public LinearSearch<int, true> {
+/// protected:
+///     bool cond(const int& e) const override { return e < 10; }
+/// };
+///
+/// IntervalEnumerator enor(20, 30);
+/// MultipleOfSeven pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.result() == true, pr.item() == 21
+///
+/// IntervalEnumerator digits(1, 9);
+/// AllBelowTen all;
+/// all.addEnumerator(&digits);
+/// all.run();                        // all.result() == true, all.item() == 0
+/// @endcode
+///
+/// The answers: the pessimist stops at the first item that has cond():
+/// result() is true and item() is that item; if there is none, result() is
+/// false. The optimist stops at the first item that hasn't: result() is
+/// false and item() is that item; if there is none, result() is true, also
+/// on an empty enumeration. When no item decides, item() is the value-initialised Item() (0 for
+/// arithmetic types); result() is then `optimist`. Before the first run()
+/// both are what an empty enumeration gives. A whileCond() override that
+/// rejects an item ends the search there undecided, as if the enumeration
+/// ended before that item.
+///
+/// The enumerator is never touched past the deciding item: the search neither
+/// calls next() after it nor current() of a later item, so the enumerator is
+/// left on it and a caller may go on from there. Since run() calls next()
+/// after every body(), the decision is taken before body(), in
+/// loopCond(). That hook is const, as every inspector of the skeleton is, so
+/// it records the answer in the two mutable members behind result() and
+/// item(); they are written only from within run(), once when init() starts
+/// the run and at most once more when the deciding item is met.
+///
+/// Hooks, in the order run() calls them for each item: loopCond() calls end(),
+/// current(), whileCond(item) and, if that accepts the item, cond(item); body()
+/// does nothing. A concrete search defines cond() and may override the
+/// skeleton's whileCond() and first(); an override of loopCond() replaces the
+/// search itself and must call LinearSearch::loopCond() to keep it.
+///
+/// Item must be default-constructible and copy-assignable.
+///
+/// Cost: per item the skeleton's calls and one cond(), like std::find_if and
+/// std::all_of; the deciding item is copied once. One bool and one Item are
+/// held, nothing is allocated.
 #ifndef FAKTORIALIS_LINEARSEARCH_HPP
 #define FAKTORIALIS_LINEARSEARCH_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Searches the enumeration for the first item whose cond() differs from
 /// `optimist`: with optimist = false, whether some item has cond(); with
@@ -68,7 +81,7 @@ class LinearSearch : public Procedure<Item, bool, Greater<bool>, optimist> {
 public:
     /// Until the first run(), result() is `optimist` and item() is Item(),
     /// the answer for an empty enumeration.
-    LinearSearch() : _result(optimist), _item() {}
+    LinearSearch() {}
 
     /// The answer of the last run(): for the pessimist whether some item had
     /// cond(), for the optimist whether every item had it. Valid as long as
@@ -152,8 +165,15 @@ private:
     }
 
 private:
-    mutable bool _result;
-    mutable Item _item;
+    mutable bool _result = optimist;
+    mutable Item _item{};
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::LinearSearch;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,50 +1,66 @@
-// maximumsearch.hpp - MaximumSearch: the pattern that finds the best value
-// computed from the items of an enumeration, and the item it came from.
-//
-// After run(), over the items that satisfy cond(), taken up to (not
-// including) the first item that whileCond() rejects or to the end:
-//  - found() tells whether there was any such item;
-//  - best() is the best func(item) under Compare: no other qualifying item
-//    has a value v with Compare()(v, best()) true;
-//  - item() is the item best() came from; on ties, the earliest item
-//    wins (a later value replaces the best only if it is strictly better).
-// With Greater<Value> (the default) best() is the maximum, with Less<Value>
-// (less.hpp) the minimum. The number in [-5, 5] whose square is smallest,
-// among the odd ones:
-//
-//   class SmallestOddSquare : public MaximumSearch<int, int, Less<int>> {
-//   protected:
-//       int func(const int& e) const override { return e * e; }
-//       bool cond(const int& e) const override { return e % 2 != 0; }
-//   };
-//
-//   IntervalEnumerator enor(-5, 5);
-//   SmallestOddSquare pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // found(), best() == 1, item() == -1
-//
-// With no qualifying item found() is false and best() and item() give the
-// value-initialised Value() and Item() (0 for arithmetic types, an empty
-// string for std::string); they do the same before the first run().
-//
-// Hooks, in the order run() calls them for each item: whileCond(item), then,
-// if the walk goes on, cond(item) from body() and, only if it is true,
-// func(item), exactly once; then Compare()(func(item), best()) unless the item
-// is the first that qualifies. A concrete search defines func() and may
-// override cond() and the skeleton's whileCond(), first() and loopCond().
-// Value and Item must be default-constructible and copy-assignable; Compare
-// must be default-constructible and a strict weak ordering (see greater.hpp).
-//
-// Cost: per item the skeleton's calls and cond(); per qualifying item one
-// func() and one comparison, and a copy of the value and the item when they
-// become the best, like std::max_element with a projection. One Value and one
-// Item are held, nothing is allocated.
+/// @file
+/// @brief MaximumSearch: the pattern that finds the best value computed from
+/// the items of an enumeration, and the item it came from.
+///
+/// @class faktorialis::MaximumSearch
+/// A concrete search defines func(), the value of an item, and may override
+/// cond(), a filter. With Greater<Value> (the default) the best value is the
+/// maximum, with Less<Value> the minimum (both in ordering.hpp, which this
+/// header includes). The number in [-5, 5] whose square is smallest, among
+/// the odd ones:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class SmallestOddSquare : public MaximumSearch<int, int, Less<int>> {
+/// protected:
+///     int func(const int& e) const override { return e * e; }
+///     bool cond(const int& e) const override { return e % 2 != 0; }
+/// };
+///
+/// IntervalEnumerator enor(-5, 5);
+/// SmallestOddSquare pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // found(), best() == 1, item() == -1
+/// @endcode
+///
+/// The answers: after run(), over the items that satisfy cond(), taken up to
+/// (not including) the first item that whileCond() rejects or to the end:
+///  - found() tells whether there was any such item;
+///  - best() is the best func(item) under Compare: no other qualifying item
+///    has a value v with Compare()(v, best()) true;
+///  - item() is the item best() came from; on ties, the earliest item
+///    wins (a later value replaces the best only if it is strictly better).
+///
+/// With no qualifying item found() is false and best() and item() give the
+/// value-initialised Value() and Item() (0 for arithmetic types, an empty
+/// string for std::string); they do the same before the first run().
+///
+/// Hooks, in the order run() calls them for each item: whileCond(item), then,
+/// if the walk goes on, cond(item) from body() and, only if it is true,
+/// func(item), exactly once; then Compare()(func(item), best()) unless the item
+/// is the first that qualifies. A concrete search defines func() and may
+/// override cond() and the skeleton's whileCond(), first() and loopCond().
+///
+/// Value and Item must be default-constructible and copy-assignable; Compare
+/// must keep the Compare contract of ordering.hpp.
+///
+/// Cost: per item the skeleton's calls and cond(); per qualifying item one
+/// func() and one comparison, and a copy of the value and the item when they
+/// become the best, like std::max_element with a projection. One Value and one
+/// Item are held, nothing is allocated.
 #ifndef FAKTORIALIS_MAXIMUMSEARCH_HPP
 #define FAKTORIALIS_MAXIMUMSEARCH_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <utility>
 
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Finds the best func(item) under Compare over the items with cond(), and
 /// the earliest item that gives it.
@@ -53,7 +69,7 @@ class MaximumSearch : public Procedure<Item, Value, Compare, false> {
 public:
     /// Nothing is found until the first run(); best() and item() give
     /// Value() and Item().
-    MaximumSearch() : _best(), _item() {}
+    MaximumSearch() {}
 
     /// Whether the last run() met an item that satisfied cond(); false
     /// before the first run(). Valid as long as the procedure lives; the next
@@ -118,8 +134,15 @@ public:
 
 private:
     bool _found = false;
-    Value _best;
-    Item _item;
+    Value _best{};
+    Item _item{};
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::MaximumSearch;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,70 +1,81 @@
-// mergeenumerator.hpp - MergeEnumerator<Item, Key>: two enumerators sorted
-// by key, merged into one walk over the keys of both.
-//
-// The sources, a left and a right enumerator, each come in strictly
-// ascending order of key(item) (under < on Key). The merge yields one pair
-// for each key found in either source, in ascending order of keys: the left
-// item with that key, if there is one, and the right item, if there is one.
-// Over the pairs, each of the classic two-file computations is one pattern
-// with one cond(): a Counting with `e.first && e.second` counts the keys in
-// both (the intersection), with `e.first && !e.second` those of the left
-// only (the difference); the pairs themselves are the union; and the update
-// of a sorted master file (left) by a sorted file of changes (right) is a
-// walk that takes the right item where there is one.
-//
-//   class ByValue : public MergeEnumerator<int, int> {
-//   public:
-//       using MergeEnumerator::MergeEnumerator;
-//   protected:
-//       int key(const int& e) const override { return e; }
-//   };
-//   class InBoth : public Counting<std::pair<std::optional<int>, std::optional<int>>> {
-//   protected:
-//       bool cond(const std::pair<std::optional<int>, std::optional<int>>& e) const override
-//       { return e.first && e.second; }
-//   };
-//
-//   std::vector<int> a{1, 3, 5, 7};
-//   std::vector<int> b{3, 4, 7};
-//   RangeEnumerator left(a), right(b);
-//   ByValue merged(left, right);
-//   InBoth pr;
-//   pr.addEnumerator(&merged);
-//   pr.run();                         // pr.result() == 2: 3 and 7
-//
-// The pairs of that walk: (1, -), (3, 3), (-, 4), (5, -), (7, 7).
-//
-// Unsorted input is an error, never a wrong result. When a source's item has
-// a key that is not above the key of the item before it in the same source
-// (an equal key or a smaller one), the first() or next() that read it throws
-// an OrderError (ordererror.hpp) with side() and the item's 1-based
-// itemNumber() in that source, before any pair holds that item; the source
-// is left on it. After an error, end() is true until the next first().
-//
-// The sources are borrowed, not owned: they must outlive the enumerator, and
-// nothing else should move them during a walk. first() calls the left
-// source's first() and reads its first item, then does the same with the
-// right one. next() calls next() on the source, or both sources, whose items
-// are in the current pair, and reads the item after them. Each source item is
-// read once, with one current() call and one key() call, in order, and no
-// source is moved past an item before that item has been in a pair: while
-// the merge stands on a pair, each source stands on the item of the pair or
-// on the first item whose key is above the pair's key, so a search that
-// stops at a pair leaves the items after those unread. That makes it work
-// over sources read once, such as StreamEnumerators.
-//
-// Errors of the sources and of key() pass out unchanged, from the first()
-// or next() that called them; end() is then true until the next first().
-//
-// Calling order: the Enumerator contract; end() and current() call nothing.
-// Item and Key must be default-constructible and copy-assignable.
-//
-// Cost: per source item, the source's next(), end() and current(), one
-// key() and one or two < on keys; per pair, the copies of the Items that
-// current() returns. One Item and one Key of each source are held, nothing
-// is allocated.
+/// @file
+/// @brief MergeEnumerator<Item, Key>: two enumerators sorted by key, merged
+/// into one walk over the keys of both.
+///
+/// @class faktorialis::MergeEnumerator
+/// The sources, a left and a right enumerator, each come in strictly
+/// ascending order of key(item) (under < on Key). The merge yields one pair
+/// for each key found in either source, in ascending order of keys: the left
+/// item with that key, if there is one, and the right item, if there is one.
+/// Over the pairs, each of the classic two-file computations is one pattern
+/// with one cond(): a Counting with `e.first && e.second` counts the keys in
+/// both (the intersection), with `e.first && !e.second` those of the left
+/// only (the difference); the pairs themselves are the union; and the update
+/// of a sorted master file (left) by a sorted file of changes (right) is a
+/// walk that takes the right item where there is one.
+///
+/// @code
+/// #include "counting.hpp"
+/// #include "rangeenumerator.hpp"
+///
+/// class ByValue : public MergeEnumerator<int, int> {
+/// public:
+///     using MergeEnumerator::MergeEnumerator;
+/// protected:
+///     int key(const int& e) const override { return e; }
+/// };
+/// class InBoth : public Counting<std::pair<std::optional<int>, std::optional<int>>> {
+/// protected:
+///     bool cond(const std::pair<std::optional<int>, std::optional<int>>& e) const override
+///     { return e.first && e.second; }
+/// };
+///
+/// std::vector<int> a{1, 3, 5, 7};
+/// std::vector<int> b{3, 4, 7};
+/// RangeEnumerator left(a), right(b);
+/// ByValue merged(left, right);
+/// InBoth pr;
+/// pr.addEnumerator(&merged);
+/// pr.run();                         // pr.result() == 2: 3 and 7
+/// @endcode
+///
+/// The pairs of that walk: (1, -), (3, 3), (-, 4), (5, -), (7, 7).
+///
+/// Unsorted input is an error, never a wrong result. When a source's item has
+/// a key that is not above the key of the item before it in the same source
+/// (an equal key or a smaller one), the first() or next() that read it throws
+/// an OrderError (ordererror.hpp) with side() and the item's 1-based
+/// itemNumber() in that source, before any pair holds that item; the source
+/// is left on it. After an error, end() is true until the next first().
+///
+/// The sources are borrowed, not owned: they must outlive the enumerator, and
+/// nothing else should move them during a walk. first() calls the left
+/// source's first() and reads its first item, then does the same with the
+/// right one. next() calls next() on the source, or both sources, whose items
+/// are in the current pair, and reads the item after them. Each source item is
+/// read once, with one current() call and one key() call, in order, and no
+/// source is moved past an item before that item has been in a pair: while
+/// the merge stands on a pair, each source stands on the item of the pair or
+/// on the first item whose key is above the pair's key, so a search that
+/// stops at a pair leaves the items after those unread. That makes it work
+/// over sources read once, such as StreamEnumerators.
+///
+/// Errors of the sources and of key() pass out unchanged, from the first()
+/// or next() that called them; end() is then true until the next first().
+///
+/// Calling order: the Enumerator contract; end() and current() call nothing.
+/// Item and Key must be default-constructible and copy-assignable.
+///
+/// Cost: per source item, the source's next(), end() and current(), one
+/// key() and one or two < on keys; per pair, the copies of the Items that
+/// current() returns. One Item and one Key of each source are held, nothing
+/// is allocated.
 #ifndef FAKTORIALIS_MERGEENUMERATOR_HPP
 #define FAKTORIALIS_MERGEENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cstdint>
 #include <optional>
@@ -72,6 +83,8 @@
 
 #include "enumerator.hpp"
 #include "ordererror.hpp"
+
+namespace faktorialis {
 
 /// The merge of two borrowed Enumerator<Item>s, each in strictly ascending
 /// order of key(): one pair for each key, with the item of each source that
@@ -184,4 +197,11 @@ private:
     Take _take = Take::NONE;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::MergeEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,40 +1,52 @@
-// ordererror.hpp - OrderError: what a MergeEnumerator throws when one of its
-// sources is not in strictly ascending order of keys.
-//
-// A merge of sorted sources is only right while they are sorted: an item
-// whose key is not above the key of the item before it in the same source
-// (an equal key, or a smaller one) ends the walk with an OrderError instead
-// of a wrong result. The error tells which source and which item of it:
-//
-//   std::vector<int> left{1, 3, 2};
-//   std::vector<int> right{2};
-//   RangeEnumerator l(left), r(right);
-//   class Merge : public MergeEnumerator<int, int> {
-//   public:
-//       using MergeEnumerator::MergeEnumerator;
-//   protected:
-//       int key(const int& e) const override { return e; }
-//   };
-//   Merge enor(l, r);
-//   try {
-//       for (enor.first(); !enor.end(); enor.next()) {
-//           use(enor.current());
-//       }
-//   } catch (const OrderError& e) {
-//       // e.side() == OrderError::Side::LEFT
-//       // e.itemNumber() == 3: 2 is not above 3
-//   }
-//
-// what() says the same in one line: "left source, item 3: key not above
-// the one before".
-//
-// Cost: the message is built once, when the error is made.
+/// @file
+/// @brief OrderError: what a MergeEnumerator throws when one of its sources is
+/// not in strictly ascending order of keys.
+///
+/// @class faktorialis::OrderError
+/// A merge of sorted sources is only right while they are sorted: an item
+/// whose key is not above the key of the item before it in the same source
+/// (an equal key, or a smaller one) ends the walk with an OrderError instead
+/// of a wrong result. The error tells which source and which item of it:
+///
+/// @code
+/// #include "mergeenumerator.hpp"
+/// #include "rangeenumerator.hpp"
+/// std::vector<int> left{1, 3, 2};
+/// std::vector<int> right{2};
+/// RangeEnumerator l(left), r(right);
+/// class Merge : public MergeEnumerator<int, int> {
+/// public:
+///     using MergeEnumerator::MergeEnumerator;
+/// protected:
+///     int key(const int& e) const override { return e; }
+/// };
+/// Merge enor(l, r);
+/// try {
+///     for (enor.first(); !enor.end(); enor.next()) {
+///         use(enor.current());
+///     }
+/// } catch (const OrderError& e) {
+///     // e.side() == OrderError::Side::LEFT
+///     // e.itemNumber() == 3: 2 is not above 3
+/// }
+/// @endcode
+///
+/// what() says the same in one line: "left source, item 3: key not above
+/// the one before".
+///
+/// Cost: the message is built once, when the error is made.
 #ifndef FAKTORIALIS_ORDERERROR_HPP
 #define FAKTORIALIS_ORDERERROR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+namespace faktorialis {
 
 /// An item of a merge's source whose key is not above the key before it.
 /// Copyable; what() stays valid as long as the object lives.
@@ -68,4 +80,11 @@ private:
     std::uint64_t _itemNumber;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::OrderError;
+#endif
+
+#endif  // C++17
 #endif

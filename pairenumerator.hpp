@@ -1,51 +1,64 @@
-// pairenumerator.hpp - PairEnumerator<Item>: each item of an enumerator
-// together with the one after it.
-//
-// The pairs (x1, x2), (x2, x3), ..., (xn-1, xn) of the items x1..xn of
-// another enumerator, its source: n items give n - 1 pairs, and 0 or 1 item
-// give none. A question about neighbours becomes a pattern over the pairs:
-// "is the sequence ascending?" is an optimist LinearSearch, "how many
-// descents?" a Counting, "the largest step?" a MaximumSearch.
-//
-//   class Ascending : public LinearSearch<std::pair<int, int>, true> {
-//   protected:
-//       bool cond(const std::pair<int, int>& e) const override
-//       { return e.first <= e.second; }
-//   };
-//
-//   std::vector<int> v{1, 2, 2, 7, 3, 9};
-//   RangeEnumerator numbers(v);
-//   PairEnumerator<int> pairs(numbers);
-//   Ascending pr;
-//   pr.addEnumerator(&pairs);
-//   pr.run();                         // pr.result() == false, pr.item() == std::make_pair(7, 3)
-//
-// The source is borrowed, not owned: it must outlive the enumerator, and
-// nothing else should move it during a walk. first() calls the source's
-// first(). Each source item is read once, with one current() call, in order;
-// next() calls the source's next() once. The enumerator looks no further
-// ahead than the source's current item: while it stands on the pair
-// (x, y), the source stands on y, so a search that stops at a pair leaves
-// the source on the pair's second item (its itemNumber() and line(), for a
-// StreamEnumerator), and the items after it unread. That makes it work over
-// a source read once, such as a StreamEnumerator.
-//
-// Errors of the source pass out unchanged, from the first() or next() that
-// called it; end() is then what the source's end() says.
-//
-// Calling order: the Enumerator contract. first() and next() call the
-// source's operations as above; end() calls the source's end(); current()
-// calls nothing. Item must be default-constructible and copy-assignable.
-//
-// Cost: per pair, the source's next(), end() and current() and the copies
-// of two Items (one kept, one returned by current()); two Items are held,
-// nothing is allocated.
+/// @file
+/// @brief PairEnumerator<Item>: each item of an enumerator together with the
+/// one after it.
+///
+/// @class faktorialis::PairEnumerator
+/// The pairs (x1, x2), (x2, x3), ..., (xn-1, xn) of the items x1..xn of
+/// another enumerator, its source: n items give n - 1 pairs, and 0 or 1 item
+/// give none. A question about neighbours becomes a pattern over the pairs:
+/// "is the sequence ascending?" is an optimist LinearSearch, "how many
+/// descents?" a Counting, "the largest step?" a MaximumSearch.
+///
+/// @code
+/// #include "linearsearch.hpp"
+/// #include "rangeenumerator.hpp"
+///
+/// class Ascending : public LinearSearch<std::pair<int, int>, true> {
+/// protected:
+///     bool cond(const std::pair<int, int>& e) const override
+///     { return e.first <= e.second; }
+/// };
+///
+/// std::vector<int> v{1, 2, 2, 7, 3, 9};
+/// RangeEnumerator numbers(v);
+/// PairEnumerator<int> pairs(numbers);
+/// Ascending pr;
+/// pr.addEnumerator(&pairs);
+/// pr.run();                         // pr.result() == false, pr.item() == std::make_pair(7, 3)
+/// @endcode
+///
+/// The source is borrowed, not owned: it must outlive the enumerator, and
+/// nothing else should move it during a walk. first() calls the source's
+/// first(). Each source item is read once, with one current() call, in order;
+/// next() calls the source's next() once. The enumerator looks no further
+/// ahead than the source's current item: while it stands on the pair
+/// (x, y), the source stands on y, so a search that stops at a pair leaves
+/// the source on the pair's second item (its itemNumber() and line(), for a
+/// StreamEnumerator), and the items after it unread. That makes it work over
+/// a source read once, such as a StreamEnumerator.
+///
+/// Errors of the source pass out unchanged, from the first() or next() that
+/// called it; end() is then what the source's end() says.
+///
+/// Calling order: the Enumerator contract. first() and next() call the
+/// source's operations as above; end() calls the source's end(); current()
+/// calls nothing. Item must be default-constructible and copy-assignable.
+///
+/// Cost: per pair, the source's next(), end() and current() and the copies
+/// of two Items (one kept, one returned by current()); two Items are held,
+/// nothing is allocated.
 #ifndef FAKTORIALIS_PAIRENUMERATOR_HPP
 #define FAKTORIALIS_PAIRENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// The pairs of consecutive items of a borrowed Enumerator<Item>.
 template <typename Item>
@@ -89,4 +102,11 @@ private:
     std::pair<Item, Item> _pair;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::PairEnumerator;
+#endif
+
+#endif  // C++17
 #endif

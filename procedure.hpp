@@ -1,71 +1,122 @@
-// procedure.hpp - Procedure: the skeleton of a computation that walks one
-// enumerator, every step of its loop a virtual hook.
-//
-// run() is fixed; derived classes fill in the hooks. A pattern (such as
-// Summation in summation.hpp) defines init() and body() and declares hooks of
-// its own; a concrete computation then defines those. The loop run() drives:
-//
-//   init();
-//   first();                          // by default _enor->first()
-//   while (loopCond()) {              // by default !_enor->end() &&
-//       body(_enor->current());       //            whileCond(_enor->current())
-//       _enor->next();
-//   }
-//
-// A procedure that stops early overrides whileCond(); one that starts the walk
-// differently overrides first(); loopCond() may be replaced as a whole. For
-// instance, a pattern that counts the items before the first negative one:
-//
-//   class CountNonNegative : public Procedure<int, int, Greater<int>, false> {
-//   public:
-//       int count() const { return _count; }
-//   protected:
-//       void init() override { _count = 0; }
-//       void body(const int&) override { ++_count; }
-//       bool whileCond(const int& e) const override { return e >= 0; }
-//   private:
-//       int _count = 0;
-//   };
-//
-//   IntervalEnumerator enor(-3, 3);
-//   CountNonNegative pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.count() == 0: -3 stops the walk
-//
-// Ownership: the procedure borrows its enumerator through addEnumerator() and
-// never deletes it; the enumerator must outlive every run() that uses it.
-//
-// Cost: where the compiler sees the dynamic types of the procedure and of the
-// enumerator where run() is called (both built as locals of the calling
-// function, or otherwise known there), run() and every hook are called
-// directly and inlined, and the walk costs what a hand-written loop or the
-// std algorithm does: in any function, main() included, with any number of
-// classes in the file and no attribute or flag. Where they can't be seen (a
-// procedure run through a base reference from code compiled elsewhere) each
-// step is a handful of virtual calls, ten to fifty times a hand loop's time
-// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
-// allocated, except the exception object of a run() without an enumerator.
-//
-// What the fast path assumes: a hook never destroys and re-creates the
-// procedure or its enumerator in place (see TypesUnchanged below); every
-// program that keeps the contracts above does so already.
-//
-// Compare and optimist: no operation of the skeleton reads them; the patterns
-// derived from it give them their meaning. Compare says which of two values
-// is the better one (Greater<Value> in greater.hpp, Less<Value> in less.hpp):
-// MaximumSearch keeps the best value under it. optimist says what a search
-// assumes before it has seen a deciding item: LinearSearch<Item, true> asks
-// whether every item has a property, LinearSearch<Item, false> whether some
-// item has it. Patterns to which neither matters, such as Summation and
-// Counting, pass Greater<Value> and false.
+/// @file
+/// @brief Procedure: the skeleton of a computation that walks one enumerator,
+/// every step of its loop a virtual hook.
+///
+/// @class faktorialis::Procedure
+/// run() drives the hooks; derived classes fill them in. A pattern (such as
+/// Summation in summation.hpp) defines init() and body() and declares hooks of
+/// its own; a concrete computation then defines those. The loop run() drives:
+///
+/// @code
+/// init();
+/// first();                          // by default _enor->first()
+/// while (loopCond()) {              // by default !_enor->end() &&
+///     body(_enor->current());       //            whileCond(_enor->current())
+///     _enor->next();
+/// }
+/// @endcode
+///
+/// A procedure that stops early overrides whileCond(); one that starts the walk
+/// differently overrides first(); loopCond() may be replaced as a whole. For
+/// instance, a pattern that counts the items before the first negative one:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class CountNonNegative : public Procedure<int, int, Greater<int>, false> {
+/// public:
+///     int count() const { return _count; }
+/// protected:
+///     void init() override { _count = 0; }
+///     void body(const int&) override { ++_count; }
+///     bool whileCond(const int& e) const override { return e >= 0; }
+/// private:
+///     int _count = 0;
+/// };
+///
+/// IntervalEnumerator enor(-3, 3);
+/// CountNonNegative pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.count() == 0: -3 stops the walk
+/// @endcode
+///
+/// Ownership: the procedure borrows its enumerator through addEnumerator() and
+/// never deletes it; the enumerator must outlive every run() that uses it.
+///
+/// Why run() is virtual: a pattern may give it a faster loop of the same
+/// calling order, as LinearSearch and MaximumSearch do (a loop that knows
+/// when the answer is settled, or is unrolled); being virtual, that loop is
+/// the one run through a Procedure reference too. Users don't override it: a
+/// run() of one's own would be another computation than the one the pattern
+/// documents, its hooks no longer called in the documented order (or at all),
+/// its answers no longer reset by init() or kept by the pattern's rules. A
+/// computation that needs another loop overrides first(), whileCond() or
+/// loopCond().
+///
+/// @par Conventions of the patterns
+/// Every pattern of the framework (Summation, Counting, MaximumSearch,
+/// LinearSearch) keeps these rules, and a pattern of one's own should too:
+///  - The answers' names: result() is the answer itself (Summation's fold,
+///    Counting's count, LinearSearch's yes or no); found() whether some item
+///    qualified (MaximumSearch); item() the item the answer came from
+///    (MaximumSearch's best item, LinearSearch's deciding item); best() the
+///    best value (MaximumSearch). One meaning, one name.
+///  - Their form: each answer comes from a const accessor, as a const
+///    reference to the member that holds it.
+///  - Their start: the members behind the answers get the state before the
+///    first run() from default member initialisers (a constructor may take
+///    another start, as Summation's does); init() resets them at the start of
+///    every run().
+///  - How long an answer is valid: as long as the procedure lives, and the
+///    reference to it with it; the next run() overwrites it.
+///  - After an exception from a hook or from the enumerator, which run()
+///    lets pass unchanged: each answer holds what it held when the exception
+///    was thrown, the state the run had reached; nothing is rolled back.
+///  - A header's sections, in this order: what the class is for, an
+///    example, the answers, the hooks in the order run() calls them, the
+///    requirements on the types, the cost.
+///
+/// Cost: where the compiler sees the dynamic types of the procedure and of the
+/// enumerator where run() is called (both built as locals of the calling
+/// function, or otherwise known there), run() and every hook are called
+/// directly and inlined, and the walk costs what a hand-written loop or the
+/// std algorithm does: in any function, main() included, with any number of
+/// classes in the file and no attribute or flag. Where they can't be seen (a
+/// procedure run through a base reference from code compiled elsewhere) each
+/// step is a handful of virtual calls, ten to fifty times a hand loop's time
+/// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
+/// allocated, except the exception object of a run() without an enumerator.
+///
+/// What the fast path assumes: a hook never destroys and re-creates the
+/// procedure or its enumerator in place (see TypesUnchanged below); every
+/// program that keeps the contracts above does so already.
+///
+/// Compare and optimist: no operation of the skeleton reads them; the patterns
+/// derived from it give them their meaning. Compare says which of two values
+/// is the better one (Greater<Value> or Less<Value>, or any class that keeps
+/// the Compare contract of ordering.hpp): MaximumSearch keeps the best value
+/// under it. optimist says what a search assumes before it has seen a
+/// deciding item: LinearSearch<Item, true> asks whether every item has a
+/// property, LinearSearch<Item, false> whether some item has it. Patterns to
+/// which neither matters, such as Summation and Counting, pass Greater<Value>
+/// and false.
 #ifndef FAKTORIALIS_PROCEDURE_HPP
 #define FAKTORIALIS_PROCEDURE_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cstdint>
 #include <cstring>
 
 #include "enumerator.hpp"
-#include "greater.hpp"
+#include "ordering.hpp"
+
+/// The framework's classes. Their names are also declared in the global
+/// namespace, unless FAKTORIALIS_NO_GLOBAL_NAMES is defined before the first
+/// framework header.
+namespace faktorialis {
 
 /// The loop over one Enumerator<Item>, computing values of type Value.
 /// Calling order for a user: construct the derived procedure, addEnumerator(),
@@ -79,9 +130,9 @@ public:
 
 protected:
     /// The enumerator to walk; null until addEnumerator(). Not owned.
-    Enumerator<Item>* _enor;
+    Enumerator<Item>* _enor = nullptr;
 
-    Procedure() : _enor(nullptr) {}
+    Procedure() {}
 
     /// Called once at the start of each run(), before first().
     virtual void init() = 0;
@@ -198,7 +249,9 @@ protected:
 
 public:
     /// Runs the computation: init(), first(), then body(_enor->current()) and
-    /// _enor->next() while loopCond() holds. Each call starts over. A hook
+    /// _enor->next() while loopCond() holds. Each call starts over. Virtual
+    /// for the patterns' faster loops of the same calling order; not for
+    /// users to override (see the class documentation). A hook
     /// may replace the enumerator with addEnumerator(): every later step
     /// uses the new one.
     /// @throw Exceptions MISSING_ENUMERATOR when no enumerator has been added
@@ -401,4 +454,11 @@ inline bool Procedure<Item, Value, Compare, optimist>::ownLoopCond(const Own* pr
 #endif
 }
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Procedure;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,39 +1,50 @@
-// rangeenumerator.hpp - RangeEnumerator: the items of an iterator range
-// [from, to), in order, by value.
-//
-// Walks any forward iterator range: the items of a container, a part of one,
-// or a plain array. current() returns a copy of the item under the cursor, of
-// the iterator's value_type, and first() restarts the walk. From a
-// container, the iterator type is deduced:
-//
-//   std::vector<int> v{3, 1, 4};
-//   RangeEnumerator enor(v);          // RangeEnumerator<std::vector<int>::const_iterator>
-//   Counting<int> pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.result() == 3
-//
-//   RangeEnumerator tail(v.begin() + 1, v.end());   // yields 1, 4
-//
-// The enumerator holds iterators, not the items: the container must outlive
-// it and keep its iterators valid (no insertion into a vector, say) for as
-// long as it is walked. Building one from a temporary container does not
-// compile, for that reason; items changed through the container during a
-// walk are seen as they are when current() reads them.
-//
-// Calling order: as for every enumerator (enumerator.hpp); first() may be
-// called at any time and starts again from `from`.
-//
-// Cost: an iterator comparison, increment or dereference per operation, and a
-// copy of the item for each current(); three iterators are held, nothing is
-// allocated.
+/// @file
+/// @brief RangeEnumerator: the items of an iterator range [from, to), in order,
+/// by value.
+///
+/// @class faktorialis::RangeEnumerator
+/// Walks any forward iterator range: the items of a container, a part of one,
+/// or a plain array. current() returns a copy of the item under the cursor, of
+/// the iterator's value_type, and first() restarts the walk. From a
+/// container, the iterator type is deduced:
+///
+/// @code
+/// #include "counting.hpp"
+/// std::vector<int> v{3, 1, 4};
+/// RangeEnumerator enor(v);          // RangeEnumerator<std::vector<int>::const_iterator>
+/// Counting<int> pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.result() == 3
+///
+/// RangeEnumerator tail(v.begin() + 1, v.end());   // yields 1, 4
+/// @endcode
+///
+/// The enumerator holds iterators, not the items: the container must outlive
+/// it and keep its iterators valid (no insertion into a vector, say) for as
+/// long as it is walked. Building one from a temporary container does not
+/// compile, for that reason; items changed through the container during a
+/// walk are seen as they are when current() reads them.
+///
+/// Calling order: as for every enumerator (enumerator.hpp); first() may be
+/// called at any time and starts again from `from`.
+///
+/// Cost: an iterator comparison, increment or dereference per operation, and a
+/// copy of the item for each current(); three iterators are held, nothing is
+/// allocated.
 #ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
 #define FAKTORIALIS_RANGEENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <iterator>
 #include <type_traits>
 #include <utility>
 
 #include "enumerator.hpp"
+
+namespace faktorialis {
 
 /// Enumerates the items of [from, to) of a forward iterator, by value. As
 /// with every enumerator, the walk starts with first().
@@ -88,4 +99,11 @@ template <typename Container>
 RangeEnumerator(const Container&)
     -> RangeEnumerator<decltype(std::cbegin(std::declval<const Container&>()))>;
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::RangeEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,67 +1,76 @@
-// recordenumerator.hpp - RecordEnumerator<Fields...>: the records of an input
-// stream, one a line, each a std::tuple of typed fields, such as the
-// `name,score` lines of a data file.
-//
-//   std::istringstream in("name,score\nada,36\n\"Lovelace, A.\",\"7\"\n");
-//   RecordEnumerator<std::string, int> enor(in, ',');
-//   enor.skipHeader({"name", "score"});
-//   std::string names;
-//   int total = 0;
-//   for (enor.first(); !enor.end(); enor.next()) {
-//       const auto [name, score] = enor.current();
-//       names += name + ";";
-//       total += score;
-//   }
-//   // names == "ada;Lovelace, A.;", total == 43
-//   // enor.itemNumber() == 2: the records read, the header aside
-//
-// Fields. RecordEnumerator<Fields...>(in) splits a line at runs of blanks,
-// as StreamEnumerator splits tokens; RecordEnumerator<Fields...>(in, sep)
-// splits it at every `sep` (`,` `;` `\t` `|` ...), so `a,,b` has three
-// fields, the middle one empty. With a separator, a field that begins with a
-// double quote is quoted as in RFC 4180: the quotes are removed, `""` inside
-// stands for one `"`, and separators and line ends inside belong to the
-// field; after the closing quote comes the separator or the line end. A
-// quote anywhere else is an ordinary character.
-//
-// Lines end at \n; a \r just before it is dropped, so CRLF files read the
-// same. Lines holding nothing but blanks are skipped. A header line is
-// skipped by skipHeader() before the walk: skipHeader() takes the first
-// record for a header whatever it holds, skipHeader({"name", "score"}) only
-// if its fields are exactly those texts (else it is the first record, so a
-// file may have the header or not).
-//
-// Each field is one Item read by the rules of ItemReader (itemreader.hpp):
-// the whole field is one value, in the "C" locale, never clamped. Blanks
-// around a field of any type but std::string are ignored (`ada, 36` gives
-// 36); a std::string field keeps its text exactly, blanks and all (` 36` in
-// a string field is " 36").
-//
-// Bad data is never the end of the data: first() and next() throw a
-// StreamError (streamerror.hpp), and the walk stays failed, as with
-// StreamEnumerator:
-//  - MALFORMED: too few or too many fields (field() is the first missing or
-//    extra one), a field that isn't its type, a quote left open at the end
-//    of the input, text after a closing quote;
-//  - OUT_OF_RANGE: a number its field's type can't hold;
-//  - READ_ERROR: the stream failed (streamreader.hpp); field() is 0.
-// itemNumber() is the record's 1-based number (records, not lines), line()
-// the line the record starts on, field() the 1-based field to blame. The
-// fields of a record are checked after its count: a record with the wrong
-// number of fields is reported as such, whatever its fields hold.
-//
-// Single pass, as StreamEnumerator: first() reads the first record only the
-// first time; after the end or an error it changes nothing (or throws the
-// error again). The stream is read only in first() and next(), up to and
-// including the line end of the record read. The stream is borrowed and
-// must outlive the enumerator. Not copyable or movable.
-//
-// Cost: per record, the characters are scanned a block at a time where the
-// stream buffer holds them, each field's text is copied into a reused
-// buffer and read (numbers with std::from_chars); current() returns a copy
-// of the tuple. The memory held is that of the longest record.
+/// @file
+/// @brief RecordEnumerator<Fields...>: the records of an input stream, one a
+/// line, each a std::tuple of typed fields, such as the `name,score` lines of a
+/// data file.
+///
+/// @class faktorialis::RecordEnumerator
+/// @code
+/// std::istringstream in("name,score\nada,36\n\"Lovelace, A.\",\"7\"\n");
+/// RecordEnumerator<std::string, int> enor(in, ',');
+/// enor.skipHeader({"name", "score"});
+/// std::string names;
+/// int total = 0;
+/// for (enor.first(); !enor.end(); enor.next()) {
+///     const auto [name, score] = enor.current();
+///     names += name + ";";
+///     total += score;
+/// }
+/// // names == "ada;Lovelace, A.;", total == 43
+/// // enor.itemNumber() == 2: the records read, the header aside
+/// @endcode
+///
+/// Fields. RecordEnumerator<Fields...>(in) splits a line at runs of blanks,
+/// as StreamEnumerator splits tokens; RecordEnumerator<Fields...>(in, sep)
+/// splits it at every `sep` (`,` `;` `\t` `|` ...), so `a,,b` has three
+/// fields, the middle one empty. With a separator, a field that begins with a
+/// double quote is quoted as in RFC 4180: the quotes are removed, two double quotes
+/// inside stand for one, and separators and line ends inside belong to the
+/// field; after the closing quote comes the separator or the line end. A
+/// quote anywhere else is an ordinary character.
+///
+/// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
+/// same. Lines holding nothing but blanks are skipped. A header line is
+/// skipped by skipHeader() before the walk: skipHeader() takes the first
+/// record for a header whatever it holds, skipHeader({"name", "score"}) only
+/// if its fields are exactly those texts (else it is the first record, so a
+/// file may have the header or not).
+///
+/// Each field is one Item read by the rules of ItemReader (itemreader.hpp):
+/// the whole field is one value, in the "C" locale, never clamped. Blanks
+/// around a field of any type but std::string are ignored (`ada, 36` gives
+/// 36); a std::string field keeps its text exactly, blanks and all (` 36` in
+/// a string field is " 36").
+///
+/// Bad data is never the end of the data: first() and next() throw a
+/// StreamError (streamerror.hpp), and the walk stays failed, as with
+/// StreamEnumerator:
+///  - MALFORMED: too few or too many fields (field() is the first missing or
+///    extra one), a field that isn't its type, a quote left open at the end
+///    of the input, text after a closing quote;
+///  - OUT_OF_RANGE: a number its field's type can't hold;
+///  - READ_ERROR: the stream failed (streamreader.hpp); field() is 0.
+///
+/// itemNumber() is the record's 1-based number (records, not lines), line()
+/// the line the record starts on, field() the 1-based field to blame. The
+/// fields of a record are checked after its count: a record with the wrong
+/// number of fields is reported as such, whatever its fields hold.
+///
+/// Single pass, as StreamEnumerator: first() reads the first record only the
+/// first time; after the end or an error it changes nothing (or throws the
+/// error again). The stream is read only in first() and next(), up to and
+/// including the line end of the record read. The stream is borrowed and
+/// must outlive the enumerator. Not copyable or movable.
+///
+/// Cost: per record, the characters are scanned a block at a time where the
+/// stream buffer holds them, each field's text is copied into a reused
+/// buffer and read (numbers with std::from_chars); current() returns a copy
+/// of the tuple. The memory held is that of the longest record.
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <array>
 #include <cstddef>
@@ -78,6 +87,8 @@
 #include "itemreader.hpp"
 #include "streamerror.hpp"
 #include "streamreader.hpp"
+
+namespace faktorialis {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): fields
 // are handed on as pointer ranges.
@@ -493,4 +504,11 @@ private:
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::RecordEnumerator;
+#endif
+
+#endif  // C++17
 #endif

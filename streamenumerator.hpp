@@ -1,94 +1,103 @@
-// streamenumerator.hpp - StreamEnumerator<Item>: the items read from an input
-// stream, one blank-delimited token each, such as the numbers in a file or on
-// standard input.
-//
-//   std::istringstream in("3 -1\n4");
-//   StreamEnumerator<int> enor(in);                   // yields 3, -1, 4
-//   std::vector<int> items;
-//   for (enor.first(); !enor.end(); enor.next()) {
-//       items.push_back(enor.current());
-//   }
-//   // items.size() == 3
-//   // enor.itemNumber() == 3: the number of items read
-//
-// Tokens. The stream is cut into tokens at blanks: space, \t, \n, \v, \f
-// and \r, the blanks of the "C" locale, whatever the stream's locale says.
-// Each token must be exactly one Item, read by the rules of ItemReader
-// (itemreader.hpp): numbers with std::from_chars, std::string as it stands,
-// bool, characters and types of your own with their operator>>. "12abc"
-// as int is a malformed item, not 12 followed by something else, and "1,234"
-// is malformed too. An Item whose >> would read across a blank (a pair
-// written "1 2") can't be read this way; read its parts and combine them
-// with an adaptor enumerator instead.
-//
-// Locale and flags. Each token is read in the classic "C" locale, so a data
-// file reads the same whatever the locale of the program or of the stream:
-// "3.5" is three and a half, "1.000" is not a thousand. The stream's own
-// locale is neither used nor changed. Its format flags are used:
-// `in >> std::hex` before the walk reads hexadecimal ints.
-//
-// Bad data is never the end of the data. first() and next() read the next
-// token ahead and throw a StreamError (streamerror.hpp) when it is
-//  - MALFORMED: not an Item, or more than one (`x`, `12x` or `+` as int);
-//  - OUT_OF_RANGE: a number the Item can't hold (99999999999, -99999999999
-//    as a 32-bit int; -1 as unsigned; 1e400 as double; 1e-400 too, rather
-//    than a silent 0). The value is never clamped;
-//  - READ_ERROR: the stream failed (streamreader.hpp). An exception thrown
-//    by the stream buffer (libstdc++'s file buffers throw on a failed read)
-//    is caught, the stream gets badbit, and the StreamError carries the
-//    exception as its nested one. A stream already failed or bad before the
-//    walk is a READ_ERROR too, with eofbit or without. std::cin is safe as
-//    it stands: synchronised with C stdio, its failed read is told from its
-//    end by std::ferror(stdin). Another buffer that reports a failure as
-//    the end of its data can't be told apart from that end.
-// Only a clean end of the stream, after blanks or after the last token, ends
-// the walk without an error. The items before the bad one were delivered in
-// full, so a procedure's result up to that point stays readable: run() lets
-// the error pass out unchanged. After an error the enumerator stays failed:
-// end() is true and first() and next() throw the same error again, so a
-// second run() can't mistake the bad data for an empty stream.
-//
-// Single pass. A stream can't be read twice, so first() reads the first item
-// only the first time it is called. Called again it leaves the walk where it
-// stands: the item under the cursor stays current, or the walk stays ended.
-// So a second procedure run over the same enumerator goes on where the first
-// one stopped, and a search's deciding item comes again as its first item.
-// Neither rewinding nor throwing would do better: many streams can't seek,
-// and a throw would make every second run() fail.
-//
-// Extending. To read items of a type of your own, give it an operator>> that
-// reads one token and sets failbit when the token is no item. To read lines
-// of several fields, use RecordEnumerator (recordenumerator.hpp). To give the
-// items more than the stream holds (their position, the item before them),
-// wrap the enumerator in an enumerator of your own that asks it for
-// current(), itemNumber() and line(); examples/largest.cpp and
-// examples/ascending.cpp do so. The class has no hooks to override.
-//
-// Calling order: the Enumerator contract. The stream is read only inside
-// first() and next(), one token at a time, up to the blank after it (left
-// unread); a procedure that stops early leaves the rest of the stream unread.
-// A walk that has ended stays ended, even if the stream is cleared and gets
-// more data.
-//
-// The stream is borrowed: it must outlive the enumerator, and nothing else
-// should read it during a walk. It is left as >> would leave it: eofbit at
-// the end, badbit after a read error. Its exception mask is not obeyed: the
-// enumerator reports the end through end() and failures as StreamErrors.
-// The enumerator is neither copyable nor movable. Item must be
-// default-constructible and copyable; a type other than a number or
-// std::string must be readable with >>.
-//
-// Cost: per item, the characters are scanned where the stream buffer holds
-// them, a block at a time. A number whose end the buffer holds is read there
-// by std::from_chars, without a copy; any other token is copied into a
-// reused buffer first. current() returns a copy of the Item. The memory held
-// is bounded for numbers, whatever the token's length (itemreader.hpp); a
-// std::string item holds its whole token. A stream tied to an output stream
-// (std::cin to std::cout) gets a sentry, with its flush, once per item.
-// For the time taken against a `while (in >> x)` loop and a std::from_chars
-// loop, see the README's Performance section.
+/// @file
+/// @brief StreamEnumerator<Item>: the items read from an input stream, one
+/// blank-delimited token each, such as the numbers in a file or on standard
+/// input.
+///
+/// @class faktorialis::StreamEnumerator
+/// @code
+/// std::istringstream in("3 -1\n4");
+/// StreamEnumerator<int> enor(in);                   // yields 3, -1, 4
+/// std::vector<int> items;
+/// for (enor.first(); !enor.end(); enor.next()) {
+///     items.push_back(enor.current());
+/// }
+/// // items.size() == 3
+/// // enor.itemNumber() == 3: the number of items read
+/// @endcode
+///
+/// Tokens. The stream is cut into tokens at blanks: space, `\t`, `\n`, `\v`, `\f`
+/// and `\r`, the blanks of the "C" locale, whatever the stream's locale says.
+/// Each token must be exactly one Item, read by the rules of ItemReader
+/// (itemreader.hpp): numbers with std::from_chars, std::string as it stands,
+/// bool, characters and types of your own with their operator>>. "12abc"
+/// as int is a malformed item, not 12 followed by something else, and "1,234"
+/// is malformed too. An Item whose >> would read across a blank (a pair
+/// written "1 2") can't be read this way; read its parts and combine them
+/// with an adaptor enumerator instead.
+///
+/// Locale and flags. Each token is read in the classic "C" locale, so a data
+/// file reads the same whatever the locale of the program or of the stream:
+/// "3.5" is three and a half, "1.000" is not a thousand. The stream's own
+/// locale is neither used nor changed. Its format flags are used:
+/// `in >> std::hex` before the walk reads hexadecimal ints.
+///
+/// Bad data is never the end of the data. first() and next() read the next
+/// token ahead and throw a StreamError (streamerror.hpp) when it is
+///  - MALFORMED: not an Item, or more than one (`x`, `12x` or `+` as int);
+///  - OUT_OF_RANGE: a number the Item can't hold (99999999999, -99999999999
+///    as a 32-bit int; -1 as unsigned; 1e400 as double; 1e-400 too, rather
+///    than a silent 0). The value is never clamped;
+///  - READ_ERROR: the stream failed (streamreader.hpp). An exception thrown
+///    by the stream buffer (libstdc++'s file buffers throw on a failed read)
+///    is caught, the stream gets badbit, and the StreamError carries the
+///    exception as its nested one. A stream already failed or bad before the
+///    walk is a READ_ERROR too, with eofbit or without. std::cin is safe as
+///    it stands: synchronised with C stdio, its failed read is told from its
+///    end by std::ferror(stdin). Another buffer that reports a failure as
+///    the end of its data can't be told apart from that end.
+///
+/// Only a clean end of the stream, after blanks or after the last token, ends
+/// the walk without an error. The items before the bad one were delivered in
+/// full, so a procedure's result up to that point stays readable: run() lets
+/// the error pass out unchanged. After an error the enumerator stays failed:
+/// end() is true and first() and next() throw the same error again, so a
+/// second run() can't mistake the bad data for an empty stream.
+///
+/// Single pass. A stream can't be read twice, so first() reads the first item
+/// only the first time it is called. Called again it leaves the walk where it
+/// stands: the item under the cursor stays current, or the walk stays ended.
+/// So a second procedure run over the same enumerator goes on where the first
+/// one stopped, and a search's deciding item comes again as its first item.
+/// Neither rewinding nor throwing would do better: many streams can't seek,
+/// and a throw would make every second run() fail.
+///
+/// Extending. To read items of a type of your own, give it an operator>> that
+/// reads one token and sets failbit when the token is no item. To read lines
+/// of several fields, use RecordEnumerator (recordenumerator.hpp). To give the
+/// items more than the stream holds (their position, the item before them),
+/// wrap the enumerator in an enumerator of your own that asks it for
+/// current(), itemNumber() and line(); examples/largest.cpp and
+/// examples/ascending.cpp do so. The class has no hooks to override.
+///
+/// Calling order: the Enumerator contract. The stream is read only inside
+/// first() and next(), one token at a time, up to the blank after it (left
+/// unread); a procedure that stops early leaves the rest of the stream unread.
+/// A walk that has ended stays ended, even if the stream is cleared and gets
+/// more data.
+///
+/// The stream is borrowed: it must outlive the enumerator, and nothing else
+/// should read it during a walk. It is left as >> would leave it: eofbit at
+/// the end, badbit after a read error. Its exception mask is not obeyed: the
+/// enumerator reports the end through end() and failures as StreamErrors.
+/// The enumerator is neither copyable nor movable. Item must be
+/// default-constructible and copyable; a type other than a number or
+/// std::string must be readable with >>.
+///
+/// Cost: per item, the characters are scanned where the stream buffer holds
+/// them, a block at a time. A number whose end the buffer holds is read there
+/// by std::from_chars, without a copy; any other token is copied into a
+/// reused buffer first. current() returns a copy of the Item. The memory held
+/// is bounded for numbers, whatever the token's length (itemreader.hpp); a
+/// std::string item holds its whole token. A stream tied to an output stream
+/// (std::cin to std::cout) gets a sentry, with its flush, once per item.
+/// For the time taken against a `while (in >> x)` loop and a std::from_chars
+/// loop, see the README's Performance section.
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
 #define FAKTORIALIS_STREAMENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cstdint>
 #include <exception>
@@ -99,6 +108,8 @@
 #include "itemreader.hpp"
 #include "streamerror.hpp"
 #include "streamreader.hpp"
+
+namespace faktorialis {
 
 /// Enumerates the Items read from a borrowed std::istream, one
 /// blank-delimited token each. Single-pass; throws StreamError on bad data.
@@ -222,4 +233,11 @@ private:
     std::exception_ptr _error;    // the error that failed the walk
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::StreamEnumerator;
+#endif
+
+#endif  // C++17
 #endif

@@ -1,48 +1,63 @@
-// streamerror.hpp - StreamError: what a StreamEnumerator or a RecordEnumerator
-// throws when the data it reads is not a clean sequence of items.
-//
-// Bad data is never the end of the data: a token that isn't an item, a number
-// the item type can't hold, and a stream that fails while it is read each end
-// the walk with a StreamError instead. The error tells where it happened (the
-// 1-based number of the item and the line it stands on), what stood there,
-// and which of the three it was:
-//
-//   std::istringstream in("4 8\n15 x 23");
-//   StreamEnumerator<int> enor(in);
-//   try {
-//       for (enor.first(); !enor.end(); enor.next()) {
-//           use(enor.current());
-//       }
-//   } catch (const StreamError& e) {
-//       // e.kind() == StreamError::Kind::MALFORMED: x is no int
-//       // e.itemNumber() == 4: the fourth token
-//       // e.line() == 2: it stands on the second line
-//       // e.text() == "x"
-//   }
-//
-// what() says the same in one line, for instance
-//   line 2, item 4: "x" is malformed
-// with the text cut after 40 bytes and every byte outside printable ASCII
-// (control characters, and each byte of a UTF-8 byte order mark or no-break
-// space) written as \xNN, so that nothing in the text is invisible; the cut
-// never splits such an escape. A RecordEnumerator's error also names the
-// 1-based field to blame, field() (0 where no field is to blame):
-//   line 3, item 2, field 2: "abc" is malformed
-// A READ_ERROR raised by an exception of the stream buffer carries that
-// exception as its nested one (std::rethrow_if_nested reaches it), and what()
-// ends with its message.
-//
-// To add a kind of error of your own, derive from StreamError; a handler
-// that catches StreamError by reference catches it too.
-//
-// Cost: the message is built once, when the error is made; the object holds
-// it and a copy of the text.
+/// @file
+/// @brief StreamError: what a StreamEnumerator or a RecordEnumerator throws
+/// when the data it reads is not a clean sequence of items.
+///
+/// @class faktorialis::StreamError
+/// Bad data is never the end of the data: a token that isn't an item, a number
+/// the item type can't hold, and a stream that fails while it is read each end
+/// the walk with a StreamError instead. The error tells where it happened (the
+/// 1-based number of the item and the line it stands on), what stood there,
+/// and which of the three it was:
+///
+/// @code
+/// #include "streamenumerator.hpp"
+/// std::istringstream in("4 8\n15 x 23");
+/// StreamEnumerator<int> enor(in);
+/// try {
+///     for (enor.first(); !enor.end(); enor.next()) {
+///         use(enor.current());
+///     }
+/// } catch (const StreamError& e) {
+///     // e.kind() == StreamError::Kind::MALFORMED: x is no int
+///     // e.itemNumber() == 4: the fourth token
+///     // e.line() == 2: it stands on the second line
+///     // e.text() == "x"
+/// }
+/// @endcode
+///
+/// what() says the same in one line, for instance
+/// @verbatim
+/// line 2, item 4: "x" is malformed
+/// @endverbatim
+/// with the text cut after 40 bytes and every byte outside printable ASCII
+/// (control characters, and each byte of a UTF-8 byte order mark or no-break
+/// space) written as `\xNN`, so that nothing in the text is invisible; the cut
+/// never splits such an escape. A RecordEnumerator's error also names the
+/// 1-based field to blame, field() (0 where no field is to blame):
+/// @verbatim
+/// line 3, item 2, field 2: "abc" is malformed
+/// @endverbatim
+/// A READ_ERROR raised by an exception of the stream buffer carries that
+/// exception as its nested one (std::rethrow_if_nested reaches it), and what()
+/// ends with its message.
+///
+/// To add a kind of error of your own, derive from StreamError; a handler
+/// that catches StreamError by reference catches it too.
+///
+/// Cost: the message is built once, when the error is made; the object holds
+/// it and a copy of the text.
 #ifndef FAKTORIALIS_STREAMERROR_HPP
 #define FAKTORIALIS_STREAMERROR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+
+namespace faktorialis {
 
 /// The failure of a stream walk: which kind, at which item, on which line,
 /// and the text that stood there. Copyable; what() stays valid as long as the
@@ -165,4 +180,11 @@ private:
     std::string _text;
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::StreamError;
+#endif
+
+#endif  // C++17
 #endif

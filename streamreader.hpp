@@ -1,39 +1,47 @@
-// streamreader.hpp - StreamReader: the characters of a borrowed input
-// stream, taken from its buffer in blocks, for StreamEnumerator and
-// RecordEnumerator: blanks skipped, lines counted, a buffer's failures
-// caught, and the stream's state left as >> would leave it.
-//
-//   std::istringstream in("  12 ab\n");
-//   StreamReader reader(in);
-//   std::string token;
-//   reader.start();                                    // true: a walk may read
-//   reader.skip(StreamReader::Blank());
-//   reader.take(StreamReader::Blank(), [&](const char* b, const char* e) {
-//       token.append(b, e);
-//   });
-//   // token == "12", reader.line() == 1
-//
-// Blocks. The characters are scanned where the stream buffer holds them,
-// between its get pointers, and handed on a block at a time; a buffer with
-// no get area (standard input synchronised with C stdio) is read one
-// character at a time. Nothing is consumed past the character that stopped
-// a skip() or a take(): it is left in the stream for the next reader.
-//
-// Failures. A stream already failed or bad when start() is called (after a
-// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
-// stream whose state is eofbit alone is at a clean end. An exception thrown
-// by the buffer is caught: the stream gets badbit and a Failure holding the
-// exception is thrown; throwReadError() turns it into the READ_ERROR
-// StreamError, nesting the cause. The end of std::cin synchronised with C
-// stdio is a failure when std::ferror(stdin) says its read failed (a
-// directory as standard input), not the end of the data. The stream's
-// exception mask is not obeyed; the end shows as eofbit and Traits::eof().
-//
-// The stream is borrowed and must outlive the reader. Cost: per block one
-// scan with the caller's predicate; per character only that predicate (and
-// a comparison with \n, for the line count).
+/// @file
+/// @brief StreamReader: the characters of a borrowed input stream, taken from
+/// its buffer in blocks, for StreamEnumerator and RecordEnumerator: blanks
+/// skipped, lines counted, a buffer's failures caught, and the stream's state
+/// left as >> would leave it.
+///
+/// @class faktorialis::StreamReader
+/// @code
+/// std::istringstream in("  12 ab\n");
+/// StreamReader reader(in);
+/// std::string token;
+/// reader.start();                                    // true: a walk may read
+/// reader.skip(StreamReader::Blank());
+/// reader.take(StreamReader::Blank(), [&](const char* b, const char* e) {
+///     token.append(b, e);
+/// });
+/// // token == "12", reader.line() == 1
+/// @endcode
+///
+/// Blocks. The characters are scanned where the stream buffer holds them,
+/// between its get pointers, and handed on a block at a time; a buffer with
+/// no get area (standard input synchronised with C stdio) is read one
+/// character at a time. Nothing is consumed past the character that stopped
+/// a skip() or a take(): it is left in the stream for the next reader.
+///
+/// Failures. A stream already failed or bad when start() is called (after a
+/// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
+/// stream whose state is eofbit alone is at a clean end. An exception thrown
+/// by the buffer is caught: the stream gets badbit and a Failure holding the
+/// exception is thrown; throwReadError() turns it into the READ_ERROR
+/// StreamError, nesting the cause. The end of std::cin synchronised with C
+/// stdio is a failure when std::ferror(stdin) says its read failed (a
+/// directory as standard input), not the end of the data. The stream's
+/// exception mask is not obeyed; the end shows as eofbit and Traits::eof().
+///
+/// The stream is borrowed and must outlive the reader. Cost: per block one
+/// scan with the caller's predicate; per character only that predicate (and
+/// a comparison with \n, for the line count).
 #ifndef FAKTORIALIS_STREAMREADER_HPP
 #define FAKTORIALIS_STREAMREADER_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
 
 #include <cerrno>
 #include <cstdint>
@@ -47,6 +55,8 @@
 #include <system_error>
 
 #include "streamerror.hpp"
+
+namespace faktorialis {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the buffer
 // is scanned between its get pointers.
@@ -308,4 +318,11 @@ private:
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::StreamReader;
+#endif
+
+#endif  // C++17
 #endif

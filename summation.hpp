@@ -1,52 +1,74 @@
-// summation.hpp - Summation: the pattern that folds the values computed from
-// the items of an enumeration into one result.
-//
-// After run(), result() holds the left fold
-//
-//   add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
-//
-// over the items x1..xk, in enumeration order, that satisfy cond(), taken up
-// to (not including) the first item that whileCond() rejects, or to the end.
-// A concrete summation defines func(), neutral() and add(); it may override
-// cond() (a filter, by default every item counts) and the skeleton's
-// whileCond(), first() and loopCond(). The sum of the squares of the odd
-// numbers of an interval:
-//
-//   class OddSquares : public Summation<int, long long> {
-//   protected:
-//       long long func(const int& e) const override { return 1LL * e * e; }
-//       long long neutral() const override { return 0; }
-//       long long add(const long long& a, const long long& b) const override
-//       { return a + b; }
-//       bool cond(const int& e) const override { return e % 2 != 0; }
-//   };
-//
-//   IntervalEnumerator enor(1, 5);
-//   OddSquares pr;
-//   pr.addEnumerator(&enor);
-//   pr.run();                         // pr.result() == 1 + 9 + 25
-//
-// Overflow and every other property of the values are add()'s concern: the
-// pattern stores exactly what add() returns.
-//
-// Cost: per item the skeleton's calls plus cond(), func() and add(); one
-// Value is held, nothing is allocated.
+/// @file
+/// @brief Summation: the pattern that folds the values computed from the items
+/// of an enumeration into one result.
+///
+/// @class faktorialis::Summation
+/// A concrete summation defines func(), the value an item contributes,
+/// neutral() and add(); it may override cond() (a filter, by default every
+/// item counts) and the skeleton's whileCond(), first() and loopCond(). The
+/// sum of the squares of the odd numbers of an interval:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// class OddSquares : public Summation<int, long long> {
+/// protected:
+///     long long func(const int& e) const override { return 1LL * e * e; }
+///     long long neutral() const override { return 0; }
+///     long long add(const long long& a, const long long& b) const override
+///     { return a + b; }
+///     bool cond(const int& e) const override { return e % 2 != 0; }
+/// };
+///
+/// IntervalEnumerator enor(1, 5);
+/// OddSquares pr;
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // pr.result() == 1 + 9 + 25
+/// @endcode
+///
+/// The answer: after run(), result() holds the left fold
+///
+/// @verbatim
+/// add(...add(add(neutral(), func(x1)), func(x2))..., func(xk))
+/// @endverbatim
+///
+/// over the items x1..xk, in enumeration order, that satisfy cond(), taken up
+/// to (not including) the first item that whileCond() rejects, or to the end.
+/// Overflow and every other property of the values are add()'s concern: the
+/// pattern stores exactly what add() returns.
+///
+/// Hooks, in the order run() calls them: neutral() once, from init(); then
+/// for each item whileCond(item), and, if the walk goes on, cond(item) from
+/// body() and, only if it is true, func(item) and add(result, value).
+///
+/// Value must be copy-assignable, and default-constructible for the default
+/// constructor.
+///
+/// Cost: per item the skeleton's calls plus cond(), func() and add(); one
+/// Value is held, nothing is allocated.
 #ifndef FAKTORIALIS_SUMMATION_HPP
 #define FAKTORIALIS_SUMMATION_HPP
 
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
 #include "procedure.hpp"
+
+namespace faktorialis {
 
 /// Folds func(item) over the items with add(), starting from neutral().
 template <typename Item, typename Value = Item>
 class Summation : public Procedure<Item, Value, Greater<Value>, false> {
 public:
     /// The result is value-initialised until the first run().
-    Summation() : _result() {}
+    Summation() {}
     /// The result is `value` until the first run(); every run() still
     /// starts from neutral().
     explicit Summation(const Value& value) : _result(value) {}
 
-    /// The value of the last run(), or the constructor's until then.
+    /// The value of the last run(), or the constructor's until then. Valid
+    /// as long as the procedure lives; the next run() overwrites it.
     const Value& result() const { return _result; }
 
 protected:
@@ -74,7 +96,14 @@ protected:
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
-    Value _result;
+    Value _result{};
 };
 
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Summation;
+#endif
+
+#endif  // C++17
 #endif

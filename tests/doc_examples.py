@@ -2,15 +2,20 @@
 """Compiles and runs the code examples of the documentation, so they can't rot.
 
 Two kinds of source:
-  - a header's opening comment: every block of lines indented by three or
-    more spaces after `//` that contains a `;` (lines continuing a `  - ` list
-    item are prose, and so is a block without a `;`, such as a formula);
+  - a header's opening comment, its `///` lines before the first line of
+    code (the file and class documentation): every @code ... @endcode block
+    that contains a `;` (a formula or a sample of output stands in
+    @verbatim, and a block without a `;` is prose too);
   - a Markdown file: every ```cpp fenced block.
 
 Each block becomes one translation unit. Class, function and other
 declarations stay at namespace scope; every other line is a statement and goes,
-in order, into a main() that the harness adds. A header block gets the
-framework's headers, a few standard ones and a do-nothing `use(x)` first; a
+in order, into a main() that the harness adds. A header block gets the header
+it stands in, a few standard ones and a do-nothing `use(x)` first, and nothing
+else of the framework: an example that uses another class, such as
+IntervalEnumerator, includes that class's header itself, so each example
+compiles with only the headers it names. A header with no class of its own
+(one kept under an old name that includes the new one) needs no example. A
 Markdown block is complete and gets nothing.
 
 Comments state results, and those that can be read as expressions become
@@ -111,44 +116,37 @@ class Block:
 
 
 def header_blocks(path, shown):
-    """The example blocks of a header's opening comment."""
-    comment = []
+    """The example blocks of a header's opening comment: its /// lines up to
+    the first line of code, and in them every @code ... @endcode block that
+    contains a `;` (a block without one, such as a formula, is prose)."""
+    blocks, current = [], None
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
-            if not line.startswith("//"):
+            if not line.startswith("///"):
                 break
-            comment.append((number, line[2:].rstrip("\n")))
-    blocks, current, in_list = [], [], False
-    for number, text in comment:
-        indent = len(text) - len(text.lstrip(" "))
-        if text.strip() == "":
-            in_list = False
-            if current:
-                current.append((number, ""))
-            continue
-        if re.match(r"^ {1,2}- ", text):
-            in_list = True
-        elif in_list and indent >= 3:
-            pass  # a list item goes on
-        elif indent >= 3:
-            current.append((number, text))
-            continue
-        else:
-            in_list = False
-        if current:
-            blocks.append(current)
-            current = []
-    if current:
-        blocks.append(current)
+            text = line[3:].rstrip("\n")
+            if current is None and text.strip() == "@code":
+                current = []
+            elif current is not None and text.strip() == "@endcode":
+                blocks.append(current)
+                current = None
+            elif current is not None:
+                current.append((number, text))
     result = []
     for lines in blocks:
-        while lines and lines[-1][1] == "":
-            lines.pop()
         if not any(";" in text for _, text in lines):
             continue
-        margin = min(len(t) - len(t.lstrip(" ")) for _, t in lines if t)
+        margin = min(len(t) - len(t.lstrip(" ")) for _, t in lines if t.strip())
         result.append(Block(shown, [(n, t[margin:]) for n, t in lines], False))
     return result
+
+
+def declares_class(path):
+    """Whether a header declares a class of its own; one that only includes
+    another, kept for the code that includes it by its old name, has no
+    example."""
+    with open(path, encoding="utf-8") as f:
+        return re.search(r"^(class|struct) \w+", f.read(), re.M) is not None
 
 
 def markdown_blocks(path, shown):
@@ -347,10 +345,11 @@ def main():
 
     jobs, problems = [], []
     for header in args.header:
-        blocks = header_blocks(os.path.join(args.root, header), header)
-        if not blocks:
+        path = os.path.join(args.root, header)
+        blocks = header_blocks(path, header)
+        if not blocks and declares_class(path):
             problems.append("%s: no example found in its opening comment" % header)
-        jobs += [(b, i, args, args.header) for i, b in enumerate(blocks)]
+        jobs += [(b, i, args, [header]) for i, b in enumerate(blocks)]
     for markdown in args.markdown:
         blocks = markdown_blocks(markdown, os.path.basename(markdown))
         if not blocks:

@@ -1,23 +1,24 @@
 // Compiled, never run: every member of the stream classes instantiated for
 // several item types under the strict warnings a consumer may use, and of
-// the record classes for several field types.
+// the record classes for several field types. An explicit instantiation
+// names the class in its own namespace.
 #include <string>
 
 #include "recordenumerator.hpp"
 #include "streamenumerator.hpp"
 #include "streamerror.hpp"
 
-template class StreamEnumerator<int>;
-template class StreamEnumerator<unsigned>;
-template class StreamEnumerator<long long>;
-template class StreamEnumerator<double>;
-template class StreamEnumerator<char>;
-template class StreamEnumerator<bool>;
-template class StreamEnumerator<std::string>;
-template class StreamEnumerator<float>;
-template class StreamEnumerator<long double>;
-template class StreamEnumerator<unsigned char>;
-template class StreamEnumerator<short>;
-template class ItemReader<unsigned long long>;
-template class RecordEnumerator<std::string, int, double>;
-template class RecordEnumerator<char, bool, unsigned>;
+template class faktorialis::StreamEnumerator<int>;
+template class faktorialis::StreamEnumerator<unsigned>;
+template class faktorialis::StreamEnumerator<long long>;
+template class faktorialis::StreamEnumerator<double>;
+template class faktorialis::StreamEnumerator<char>;
+template class faktorialis::StreamEnumerator<bool>;
+template class faktorialis::StreamEnumerator<std::string>;
+template class faktorialis::StreamEnumerator<float>;
+template class faktorialis::StreamEnumerator<long double>;
+template class faktorialis::StreamEnumerator<unsigned char>;
+template class faktorialis::StreamEnumerator<short>;
+template class faktorialis::ItemReader<unsigned long long>;
+template class faktorialis::RecordEnumerator<std::string, int, double>;
+template class faktorialis::RecordEnumerator<char, bool, unsigned>;
