@@ -161,8 +161,12 @@ private:
     enum class ResumePoint { LoopCond, Current, Next };
 
     /// The rest of a run() from `point` on, read through _enor at every
-    /// step: where a hook has replaced the enumerator.
-    void resumeWalk(ResumePoint point);
+    /// step: where a hook has replaced the enumerator. Inlined too, so that
+    /// run() hands the procedure to no call the optimiser can't see into:
+    /// otherwise GCC takes every object the procedure reaches as changeable
+    /// by any call left indirect, and can't see through an enumerator built
+    /// on enumerators to its sources.
+    [[gnu::always_inline]] void resumeWalk(ResumePoint point);
 };
 
 template <typename Item, typename Value, typename Compare, bool optimist>
@@ -303,7 +307,7 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
+inline void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
 {
     for (;;) {
         switch (point) {
