@@ -14,13 +14,20 @@
 // the objects and their vtable pointers; hold(), after each call, says that
 // they are unchanged:
 //
-//   void next() override
-//   {
-//       const TypesUnchanged kept(&_items);   // _items: Enumerator<int>&
-//       _items.next();
-//       kept.hold(_items);                    // _items is the object noted,
-//       if (!_items.end()) {                  // of the type it had
-//           ...
+//   IntervalEnumerator enor(1, 3);
+//   Enumerator<int>& items = enor;             // as a borrower holds it
+//   const TypesUnchanged kept(&items);
+//   int sum = 0;
+//   items.first();
+//   kept.hold(items);                          // items is the object noted,
+//   while (!items.end()) {                     // of the type it had
+//       kept.hold(items);
+//       sum += items.current();
+//       kept.hold(items);
+//       items.next();
+//       kept.hold(items);
+//   }
+//   // sum == 6
 //
 // hold() with no arguments says that the noted objects keep their types;
 // hold(r...) says that, and that each reference r (in order, one for each
