@@ -53,8 +53,8 @@
 #include <ios>
 #include <limits>
 #include <locale>
-#include <sstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
