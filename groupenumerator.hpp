@@ -79,6 +79,7 @@
 #include <utility>
 
 #include "enumerator.hpp"
+#include "typesunchanged.hpp"
 
 namespace faktorialis {
 
@@ -96,18 +97,22 @@ public:
 
     /// Starts the source with its first() and reads the first group; the
     /// walk is ended when the source has no items.
-    void first() override
+    [[gnu::always_inline]] void first() override
     {
         _ended = true;
+        const TypesUnchanged kept(this, &_items);
         _items.first();
-        if (!_items.end()) {
+        kept.hold(*this, _items);
+        const bool ended = _items.end();
+        kept.hold(*this, _items);
+        if (!ended) {
             readAhead();
         }
         readGroup();
     }
 
     /// Reads the following group. Precondition: !end().
-    void next() override
+    [[gnu::always_inline]] void next() override
     {
         _ended = true;
         readGroup();
@@ -115,11 +120,11 @@ public:
 
     /// True once the source has ended after the last group, and after an
     /// error.
-    bool end() const override { return _ended; }
+    [[gnu::always_inline]] bool end() const override { return _ended; }
 
     /// The group under the cursor: its key and its fold. Precondition:
     /// !end().
-    std::pair<Key, Value> current() const override { return _group; }
+    [[gnu::always_inline]] std::pair<Key, Value> current() const override { return _group; }
 
 protected:
     /// The key that groups an item.
@@ -133,34 +138,50 @@ protected:
 
 private:
     // Reads the source's current item and its key.
-    void readAhead()
+    [[gnu::always_inline]] void readAhead()
     {
+        const TypesUnchanged kept(this, &_items);
         _ahead = _items.current();
+        kept.hold(*this, _items);
         _aheadKey = key(_ahead);
+        kept.hold(*this, _items);
     }
 
     // Folds the run that starts at the item read ahead, and reads the item
-    // after it; leaves the walk ended if the source is.
-    void readGroup()
+    // after it; leaves the walk ended if the source is. Each call into the
+    // source or to a hook is followed by kept.hold() (typesunchanged.hpp).
+    [[gnu::always_inline]] void readGroup()
     {
-        if (_items.end()) {
+        const TypesUnchanged kept(this, &_items);
+        const bool ended = _items.end();
+        kept.hold(*this, _items);
+        if (ended) {
             return;
         }
         _group.first = _aheadKey;
         const Value start = neutral();
+        kept.hold(*this, _items);
         const Value value = func(_ahead);
+        kept.hold(*this, _items);
         _group.second = add(start, value);
+        kept.hold(*this, _items);
         for (;;) {
             _items.next();
-            if (_items.end()) {
+            kept.hold(*this, _items);
+            const bool over = _items.end();
+            kept.hold(*this, _items);
+            if (over) {
                 break;
             }
             readAhead();
+            kept.hold(*this, _items);
             if (!(_aheadKey == _group.first)) {
                 break;
             }
             const Value more = func(_ahead);
+            kept.hold(*this, _items);
             _group.second = add(_group.second, more);
+            kept.hold(*this, _items);
         }
         _ended = false;
     }

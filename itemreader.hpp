@@ -62,6 +62,7 @@
 #include <ios>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -98,12 +99,7 @@ public:
 
     /// Reads with `flags` (of a stream's flags(), only the base is used by
     /// numbers; other types get them all).
-    explicit ItemReader(std::ios_base::fmtflags flags = std::ios_base::dec) : _flags(flags)
-    {
-        if constexpr (!numeric && !std::is_same_v<Item, std::string>) {
-            _parser.imbue(std::locale::classic());
-        }
-    }
+    explicit ItemReader(std::ios_base::fmtflags flags = std::ios_base::dec) : _flags(flags) {}
 
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;
@@ -439,15 +435,22 @@ private:
     // fails or leaves text over.
     bool parseByStream(std::string_view text, Item& value, StreamError::Kind& why)
     {
-        _parser.clear();
-        _parser.str(std::string(text));
-        _parser.flags(_flags);
-        _parser >> value;
-        const bool failed = _parser.fail();
-        _parser.clear();
+        if (!_parser) {
+            _parser.emplace();
+            if constexpr (!numeric && !std::is_same_v<Item, std::string>) {
+                _parser->imbue(std::locale::classic());
+            }
+        }
+        std::istringstream& parser = *_parser;
+        parser.clear();
+        parser.str(std::string(text));
+        parser.flags(_flags);
+        parser >> value;
+        const bool failed = parser.fail();
+        parser.clear();
         why = StreamError::Kind::MALFORMED;
         using Traits = std::istream::traits_type;
-        if (!Traits::eq_int_type(_parser.rdbuf()->sgetc(), Traits::eof())) {
+        if (!Traits::eq_int_type(parser.rdbuf()->sgetc(), Traits::eof())) {
             value = Item();  // text left after the item
             return false;
         }
@@ -566,7 +569,12 @@ private:
 
     std::ios_base::fmtflags _flags;
     std::string _text;
-    std::istringstream _parser;
+    // Made on first use, for the items read with >>: a std::istringstream
+    // built with the reader would be a call the optimiser can't see into,
+    // made with the enumerator's address, in the enumerator's constructor,
+    // after which it no longer knows the enumerator's dynamic type, and a
+    // procedure over it calls its operations indirectly.
+    std::optional<std::istringstream> _parser;
     // Numbers longer than `kept` bytes only.
     std::string _digits;
     std::size_t _zeros = 0;

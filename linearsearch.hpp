@@ -141,7 +141,7 @@ private:
     /// What loopCond() does, on `enor`.
     [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor) const
     {
-        const typename LinearSearch::TypesUnchanged kept(this, &enor);
+        const TypesUnchanged kept(this, &enor);
         const bool end = enor.end();
         kept.hold();
         if (end) {

@@ -83,6 +83,7 @@
 
 #include "enumerator.hpp"
 #include "ordererror.hpp"
+#include "typesunchanged.hpp"
 
 namespace faktorialis {
 
@@ -102,15 +103,20 @@ public:
 
     /// Starts the left source, then the right one, each with its first(),
     /// and reads the first item of each.
-    void first() override
+    [[gnu::always_inline]] void first() override
     {
         _take = Take::NONE;
         _left.number = 0;
         _right.number = 0;
+        const TypesUnchanged kept(this, &_left.items, &_right.items);
         _left.items.first();
+        kept.hold(*this, _left.items, _right.items);
         read(_left, OrderError::Side::LEFT);
+        kept.hold(*this, _left.items, _right.items);
         _right.items.first();
+        kept.hold(*this, _left.items, _right.items);
         read(_right, OrderError::Side::RIGHT);
+        kept.hold(*this, _left.items, _right.items);
         choose();
     }
 
@@ -118,27 +124,32 @@ public:
     /// item is in the current pair and reads its next item. Precondition:
     /// !end().
     /// @throw OrderError if an item read is not above the one before it.
-    void next() override
+    [[gnu::always_inline]] void next() override
     {
         const Take taken = _take;
         _take = Take::NONE;
+        const TypesUnchanged kept(this, &_left.items, &_right.items);
         if (taken != Take::RIGHT) {
             _left.items.next();
+            kept.hold(*this, _left.items, _right.items);
             read(_left, OrderError::Side::LEFT);
+            kept.hold(*this, _left.items, _right.items);
         }
         if (taken != Take::LEFT) {
             _right.items.next();
+            kept.hold(*this, _left.items, _right.items);
             read(_right, OrderError::Side::RIGHT);
+            kept.hold(*this, _left.items, _right.items);
         }
         choose();
     }
 
     /// True once both sources have ended, and after an error.
-    bool end() const override { return _take == Take::NONE; }
+    [[gnu::always_inline]] bool end() const override { return _take == Take::NONE; }
 
     /// The items of the key under the cursor: the left one, the right one,
     /// or both. Precondition: !end().
-    Pair current() const override
+    [[gnu::always_inline]] Pair current() const override
     {
         return Pair(_take != Take::RIGHT ? std::optional<Item>(_left.item) : std::nullopt,
                     _take != Take::LEFT ? std::optional<Item>(_right.item) : std::nullopt);
@@ -163,15 +174,19 @@ private:
     };
 
     // Reads the item the source stands on, if any, and checks its order.
-    void read(Source& s, OrderError::Side side)
+    [[gnu::always_inline]] void read(Source& s, OrderError::Side side)
     {
+        const TypesUnchanged kept(this, &s.items);
         s.on = !s.items.end();
+        kept.hold(*this, s.items);
         if (!s.on) {
             return;
         }
         ++s.number;
         Item item = s.items.current();
+        kept.hold(*this, s.items);
         Key k = key(item);
+        kept.hold(*this, s.items);
         if (s.number > 1 && !(s.key < k)) {
             s.on = false;
             throw OrderError(side, s.number);
@@ -181,7 +196,7 @@ private:
     }
 
     // Puts the cursor on the smaller of the two keys, or on both.
-    void choose()
+    [[gnu::always_inline]] void choose()
     {
         if (_left.on && _right.on) {
             _take = _left.key < _right.key   ? Take::LEFT

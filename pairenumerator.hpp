@@ -57,6 +57,7 @@
 #include <utility>
 
 #include "enumerator.hpp"
+#include "typesunchanged.hpp"
 
 namespace faktorialis {
 
@@ -71,31 +72,47 @@ public:
     /// Starts the source with its first() and reads its first item; the
     /// walk is on the first pair, or ended when the source has fewer than
     /// two items.
-    void first() override
+    [[gnu::always_inline]] void first() override
     {
+        const TypesUnchanged kept(this, &_items);
         _items.first();
-        if (!_items.end()) {
+        kept.hold(*this, _items);
+        const bool ended = _items.end();
+        kept.hold(*this, _items);
+        if (!ended) {
             _pair.second = _items.current();
+            kept.hold(*this, _items);
             next();
         }
     }
 
     /// Moves to the following pair: the second item becomes the first, and
     /// the source's next item the second. Precondition: !end().
-    void next() override
+    [[gnu::always_inline]] void next() override
     {
+        const TypesUnchanged kept(&_items);
         _pair.first = _pair.second;
         _items.next();
-        if (!_items.end()) {
+        kept.hold(_items);
+        const bool ended = _items.end();
+        kept.hold(_items);
+        if (!ended) {
             _pair.second = _items.current();
+            kept.hold(_items);
         }
     }
 
     /// True once the source has ended.
-    bool end() const override { return _items.end(); }
+    [[gnu::always_inline]] bool end() const override
+    {
+        const TypesUnchanged kept(&_items);
+        const bool ended = _items.end();
+        kept.hold(_items);
+        return ended;
+    }
 
     /// The pair under the cursor, by value. Precondition: !end().
-    std::pair<Item, Item> current() const override { return _pair; }
+    [[gnu::always_inline]] std::pair<Item, Item> current() const override { return _pair; }
 
 private:
     Enumerator<Item>& _items;

@@ -88,7 +88,7 @@
 /// allocated, except the exception object of a run() without an enumerator.
 ///
 /// What the fast path assumes: a hook never destroys and re-creates the
-/// procedure or its enumerator in place (see TypesUnchanged below); every
+/// procedure or its enumerator in place (see typesunchanged.hpp); every
 /// program that keeps the contracts above does so already.
 ///
 /// Compare and optimist: no operation of the skeleton reads them; the patterns
@@ -108,10 +108,10 @@
 #else
 
 #include <cstdint>
-#include <cstring>
 
 #include "enumerator.hpp"
 #include "ordering.hpp"
+#include "typesunchanged.hpp"
 
 /// The framework's classes. Their names are also declared in the global
 /// namespace, unless FAKTORIALIS_NO_GLOBAL_NAMES is defined before the first
@@ -185,67 +185,11 @@ protected:
     template <typename Own, bool (Own::*loopCond)() const>
     [[gnu::always_inline]] static bool ownLoopCond(const Own* procedure);
 
-    /// Tells the optimiser, after each call of a hook or of the enumerator
-    /// within run(), that the call changed the dynamic type of neither the
-    /// procedure nor the enumerator: then every later call is direct at once
-    /// wherever the types are known, rather than each only once the one
-    /// before it has been inlined. GCC assumes this of every declared object;
-    /// Clang is told, through __builtin_assume(); elsewhere this does nothing.
-    ///
-    /// Why it holds: an object's dynamic type changes only when its life ends
-    /// and another object is created in its storage. A hook that did so to
-    /// the procedure would leave run() running on an object that is gone
-    /// (unless the new object has the same type, and then the same vtable
-    /// pointer); to the enumerator, it would end the enumerator's life before
-    /// the end of a run() that uses it, which addEnumerator() forbids. So,
-    /// for every program that keeps the contracts: a hook never destroys and
-    /// re-creates the procedure or its enumerator in place. What is compared
-    /// are the first pointer-sized bytes of each object, where the C++ ABI of
-    /// GCC and Clang keeps the vtable pointer of a polymorphic class without
-    /// bases (Procedure, Enumerator); they are read as bytes, which is
-    /// defined for every object.
-    class TypesUnchanged {
-    public:
-#if defined(__clang__)
-        /// Notes the vtable pointers of `procedure` and of `enor`.
-        [[gnu::always_inline]] TypesUnchanged(const Procedure* procedure,
-                                              const Enumerator<Item>* enor)
-            : _procedure(procedure), _enor(enor), _word(wordOf(procedure)), _enorWord(wordOf(enor))
-        {
-        }
-
-        /// After a call: the noted vtable pointers are unchanged.
-        [[gnu::always_inline]] void hold() const
-        {
-            const void* const word = wordOf(_procedure);
-            __builtin_assume(word == _word);
-            const void* const enorWord = wordOf(_enor);
-            __builtin_assume(enorWord == _enorWord);
-        }
-
-    private:
-        /// The first pointer-sized bytes of `object`.
-        [[gnu::always_inline]] static const void* wordOf(const void* object)
-        {
-            const void* word = nullptr;
-            std::memcpy(&word, object, sizeof word);
-            return word;
-        }
-
-        const Procedure* _procedure;
-        const Enumerator<Item>* _enor;
-        const void* _word;
-        const void* _enorWord;
-#else
-        /// Nothing to note.
-        [[gnu::always_inline]] TypesUnchanged(const Procedure* /*procedure*/,
-                                              const Enumerator<Item>* /*enor*/)
-        {
-        }
-        /// Nothing to tell.
-        [[gnu::always_inline]] void hold() const {}
-#endif
-    };
+    // After each call of a hook or of the enumerator within run(), a
+    // TypesUnchanged (typesunchanged.hpp) tells the optimiser that the call
+    // changed the dynamic type of neither the procedure nor the enumerator:
+    // then every later call is direct at once wherever the types are known,
+    // rather than each only once the one before it has been inlined.
 
 public:
     /// Runs the computation: init(), first(), then body(_enor->current()) and
@@ -273,8 +217,12 @@ private:
     enum class ResumePoint { LoopCond, Current, Next };
 
     /// The rest of a run() from `point` on, read through _enor at every
-    /// step: where a hook has replaced the enumerator.
-    void resumeWalk(ResumePoint point);
+    /// step: where a hook has replaced the enumerator. Inlined too, so that
+    /// run() hands the procedure to no call the optimiser can't see into:
+    /// otherwise GCC takes every object the procedure reaches as changeable
+    /// by any call left indirect, and can't see through an enumerator built
+    /// on enumerators to its sources.
+    [[gnu::always_inline]] void resumeWalk(ResumePoint point);
 };
 
 template <typename Item, typename Value, typename Compare, bool optimist>
@@ -415,7 +363,7 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
+inline void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
 {
     for (;;) {
         switch (point) {

@@ -1,0 +1,174 @@
+/// @file
+/// @brief TypesUnchanged: tells the optimiser that a call into borrowed
+/// polymorphic objects left their dynamic types as they were, so that every
+/// later call into them is direct wherever their types are known.
+///
+/// @class faktorialis::TypesUnchanged
+/// The framework calls virtual operations of objects it borrows: run() those
+/// of its procedure and enumerator (procedure.hpp), an enumerator built on
+/// enumerators those of its sources (pairenumerator.hpp, groupenumerator.hpp,
+/// mergeenumerator.hpp). Where the compiler knows the dynamic types (the
+/// objects are locals of the function that calls run()), it can call and
+/// inline those operations directly, but only if it knows that no call in
+/// between has changed them. GCC assumes this of every declared object.
+/// Clang reloads the vtable pointer after every call it hasn't inlined, so it
+/// calls each operation indirectly unless it is told. A TypesUnchanged notes
+/// the objects and their vtable pointers; hold(), after each call, says that
+/// they are unchanged:
+///
+/// @code
+/// #include "intervalenumerator.hpp"
+///
+/// IntervalEnumerator enor(1, 3);
+/// Enumerator<int>& items = enor;             // as a borrower holds it
+/// const TypesUnchanged kept(&items);
+/// int sum = 0;
+/// items.first();
+/// kept.hold(items);                          // items is the object noted,
+/// while (!items.end()) {                     // of the type it had
+///     kept.hold(items);
+///     sum += items.current();
+///     kept.hold(items);
+///     items.next();
+///     kept.hold(items);
+/// }
+/// // sum == 6
+/// @endcode
+///
+/// hold() with no arguments says that the noted objects keep their types;
+/// hold(r...) says that, and that each reference r (in order, one for each
+/// object noted) still refers to the object noted, for an object reached
+/// through a reference member, which is reloaded after each call.
+///
+/// Why it holds: an object's dynamic type changes only when its life ends and
+/// another object is created in its storage, and a reference member changes
+/// only when the object holding it does. A call that did so to a borrowed
+/// object would end its life while the borrower still uses it, which every
+/// class that borrows forbids. So, for every program that keeps the contracts:
+/// a hook never destroys and re-creates the procedure or an enumerator in
+/// place. What is compared are the first pointer-sized bytes of each object,
+/// where the C++ ABI of GCC and Clang keeps the vtable pointer of a
+/// polymorphic class without bases (Procedure, Enumerator); they are read as
+/// bytes, which is defined for every object.
+///
+/// Cost: nothing at run time. With Clang, each hold() is a __builtin_assume()
+/// that the optimiser uses and drops; with other compilers the class is
+/// empty and does nothing.
+#ifndef FAKTORIALIS_TYPESUNCHANGED_HPP
+#define FAKTORIALIS_TYPESUNCHANGED_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace faktorialis {
+
+/// The vtable pointers of `count` objects, noted at construction; hold()
+/// tells the optimiser they are unchanged. Precondition of every hold(): no
+/// noted object has been destroyed and another created in its place.
+template <std::size_t count>
+class TypesUnchanged {
+public:
+    /// Notes `objects`, each a polymorphic class without bases.
+    template <typename... Objects>
+    [[gnu::always_inline]] explicit TypesUnchanged(const Objects*... objects)
+        : _objects{objects...}, _words{wordOf(objects)...}
+    {
+        static_assert(sizeof...(Objects) == count, "one pointer for each object");
+        static_assert((std::is_polymorphic_v<Objects> && ...), "polymorphic classes only");
+    }
+
+    /// After a call: the noted objects keep their dynamic types.
+    [[gnu::always_inline]] void hold() const { holdAll(std::make_index_sequence<count>()); }
+
+    /// After a call: as hold(), and each of `objects` (references reloaded
+    /// from members, one for each object noted, in order) is the object
+    /// noted.
+    template <typename... Objects>
+    [[gnu::always_inline]] void hold(const Objects&... objects) const
+    {
+        static_assert(sizeof...(Objects) == count, "one reference for each object");
+        holdAll(std::make_index_sequence<count>(), objects...);
+    }
+
+private:
+    /// Tells the optimiser that `fact` is true: Clang through
+    /// __builtin_assume(), GCC through __builtin_unreachable().
+    [[gnu::always_inline]] static void assume(bool fact)
+    {
+#if defined(__clang__)
+        __builtin_assume(fact);
+#elif defined(__GNUC__)
+        if (!fact) {
+            __builtin_unreachable();
+        }
+#else
+        static_cast<void>(fact);
+#endif
+    }
+
+    /// The first pointer-sized bytes of `object`, where Clang needs them;
+    /// GCC assumes vtable pointers unchanged by itself.
+    [[gnu::always_inline]] static const void* wordOf(const void* object)
+    {
+        const void* word = nullptr;
+#if defined(__clang__)
+        std::memcpy(&word, object, sizeof word);
+#else
+        static_cast<void>(object);
+#endif
+        return word;
+    }
+
+    /// Assumes that the word of object `i` is as noted.
+    [[gnu::always_inline]] void holdOne(std::size_t i) const
+    {
+#if defined(__clang__)
+        assume(wordOf(_objects[i]) == _words[i]);
+#else
+        static_cast<void>(i);
+#endif
+    }
+
+    /// Assumes that `object` is object `i`, and holdOne(i).
+    [[gnu::always_inline]] void holdOne(std::size_t i, const void* object) const
+    {
+        assume(object == _objects[i]);
+        holdOne(i);
+    }
+
+    template <std::size_t... i>
+    [[gnu::always_inline]] void holdAll(std::index_sequence<i...> /*indices*/) const
+    {
+        (holdOne(i), ...);
+    }
+
+    template <std::size_t... i, typename... Objects>
+    [[gnu::always_inline]] void holdAll(std::index_sequence<i...> /*indices*/,
+                                        const Objects&... objects) const
+    {
+        (holdOne(i, &objects), ...);
+    }
+
+    std::array<const void*, count> _objects;
+    std::array<const void*, count> _words;
+};
+
+/// TypesUnchanged kept(&a, &b): as many as are noted.
+template <typename... Objects>
+TypesUnchanged(const Objects*...) -> TypesUnchanged<sizeof...(Objects)>;
+
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::TypesUnchanged;
+#endif
+
+#endif  // C++17
+#endif
