@@ -205,10 +205,7 @@ public:
 
     /// Lends `en` to the procedure, replacing any earlier one. `en` is not
     /// owned and must outlive every run() that uses it; null is stored as is.
-    virtual void addEnumerator(Enumerator<Item>* en)
-    {
-        _enor = en;
-    }
+    virtual void addEnumerator(Enumerator<Item>* en) { _enor = en; }
 
     virtual ~Procedure() {}
 
