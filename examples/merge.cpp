@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -82,11 +83,10 @@ protected:
 
 }  // namespace
 
-// The errors of the walk are caught; only std::bad_alloc could escape, and
-// then ending the program is the answer.
-int main(int argc, char* argv[])  // NOLINT(bugprone-exception-escape)
+namespace {
+
+int run(const std::vector<std::string>& args)
 {
-    const std::vector<std::string> args(argv, std::next(argv, argc));
     if (args.size() != 3) {
         std::cerr << "usage: merge FILE1 FILE2\n";
         return 1;
@@ -118,14 +118,29 @@ int main(int argc, char* argv[])  // NOLINT(bugprone-exception-escape)
         std::cerr << "merge: " << file.name() << ": line " << file.line()
                   << ": key not above the one before\n";
         return 1;
-    } catch (const std::runtime_error& e) {
-        std::cout.flush();
-        std::cerr << "merge: " << e.what() << '\n';
-        return 1;
     }
     if (!std::cout.flush()) {
-        std::cerr << "merge: write error\n";
+        const int error = errno;
+        std::cerr << "merge: write error: " << std::strerror(error) << '\n';
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+// Every exception, bad data and std::bad_alloc alike, ends the program with
+// one line on standard error and status 1; the lines already printed stay
+// printed.
+int main(int argc, char* argv[])
+{
+    try {
+        return run(std::vector<std::string>(argv, std::next(argv, argc)));
+    } catch (const std::exception& e) {
+        std::cout.flush();
+        std::cerr << "merge: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "merge: unknown error\n";
+    }
+    return 1;
 }
