@@ -28,6 +28,7 @@
 namespace {
 
 using testing_fixtures::Log;
+using testing_fixtures::nameOf;
 using testing_fixtures::RecordingEnumerator;
 using testing_fixtures::RowName;
 using testing_fixtures::walk;
@@ -35,11 +36,6 @@ using testing_fixtures::withoutCurrent;
 using Items = std::vector<int>;
 
 constexpr std::array<Path, 2> kPaths{Path::Visible, Path::Hidden};
-
-std::string pathName(Path path)
-{
-    return testing_fixtures::nameOf(path);
-}
 
 // Every row of the pattern tables runs twice: on a fresh procedure, and on
 // one whose last run, over other items, left other results.
@@ -268,7 +264,7 @@ private:
 TEST(Counting, AsksCondOncePerItem)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         Log log;
         RecordingEnumerator enor(log, {3, 2});
         LoggedEvenCount pr(log);
@@ -422,7 +418,7 @@ TEST(MaximumSearch, DefaultsFindTheLargestItem)
 TEST(MaximumSearch, CallsFuncOncePerQualifyingItem)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         Log log;
         RecordingEnumerator enor(log, {3, 2, 4});
         BestMagnitude<Greater<long long>> pr(even, &log);
@@ -679,7 +675,7 @@ private:
 TEST(LinearSearch, WhileCondEndsTheSearchUndecidedBeforeCond)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         Log log;
         RecordingEnumerator enor(log, {1, 0, -1});
         LoggedNegativeBeforeZero pr(log);
@@ -741,7 +737,7 @@ private:
 TEST(Overrides, TheLowestCondIsTheOneCalled)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         IntervalEnumerator enor(1, 20);
         EvenAboveTen pr;
         pr.addEnumerator(&enor);
@@ -753,7 +749,7 @@ TEST(Overrides, TheLowestCondIsTheOneCalled)
 TEST(Overrides, TheLowestLoopCondIsTheOneCalled)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         const Items items{3, 1, -4, 1, -5};
         RangeEnumerator enor(items);
         CountedFirstNegative pr;
