@@ -20,6 +20,7 @@
 
 #include "counting.hpp"
 #include "enumeratorrange.hpp"
+#include "fixtures.hpp"
 #include "groupenumerator.hpp"
 #include "linearsearch.hpp"
 #include "mergeenumerator.hpp"
@@ -223,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{"OneItem", {7}, ""},
                     PairCase{"TwoItems", {7, 3}, "(7,3) "},
                     PairCase{"Many", {1, 2, 2, -5, 9}, "(1,2) (2,2) (2,-5) (-5,9) "}),
-    [](const testing::TestParamInfo<PairCase>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 TEST(PairEnumerator, SourceErrorsPassOutUnchanged)
 {
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GroupCase{"ErrorInTheFirstRun", {1, 2, 3, 11}, 3, "!bad item 3"},
                     GroupCase{"ErrorInALaterRun", {1, 11, 12, 13}, 3, "(0,1) !bad item 3"},
                     GroupCase{"ErrorAtTheStartOfARun", {1, 2, 11}, 3, "!bad item 3"}),
-    [](const testing::TestParamInfo<GroupCase>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 TEST(GroupEnumerator, EndsAfterAnErrorUntilTheNextFirst)
 {
@@ -330,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"RightEqualSecond", {5}, {4, 4}, "(-,4) !right 2"},
         MergeCase{"RightSmallerLater", {2, 3}, {1, 3, 2}, "(-,1) (2,-) (3,3) !right 3"},
         MergeCase{"ErrorOnceItsSideMovesOn", {1, 5, 9}, {7, 6}, "(1,-) (5,-) (-,7) !right 2"}),
-    [](const testing::TestParamInfo<MergeCase>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 TEST(MergeEnumerator, OrderErrorSaysWhichSourceAndItem)
 {

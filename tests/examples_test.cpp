@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.hpp"
 #include "process.hpp"
 
 namespace {
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "largest: line 1, item 1: read error: Is a directory\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Negatives,
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "negatives: line 1, item 1: read error: Is a directory\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Ascending,
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "ascending: line 1, item 1: read error: Is a directory\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Totals,
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "totals: line 1, item 1: read error: Is a directory\n",
                 1}),
-    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 // merge reads two files named on its command line: each row writes the
 // files `first` and `second` (nullptr: not made) into a directory of its own
@@ -375,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  1},
                     MergeSession{
                         "OneFile", "a\n", "", "first", "", "usage: merge FILE1 FILE2\n", 1}),
-    [](const testing::TestParamInfo<MergeSession>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Topscore,
@@ -452,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "",
                             "topscore: line 1, item 1: read error: Is a directory\n",
                             1}),
-    [](const testing::TestParamInfo<Session>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 // Standard output on a full disk: the answer can't be written, and saying so
 // is the program's last word.
@@ -487,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
         Full{"Ascending", ascending, "1 2", "ascending: write error: No space left on device\n"},
         Full{"Topscore", topscore, "a,1", "topscore: write error: No space left on device\n"},
         Full{"Totals", totals, "a 1", "totals: write error: No space left on device\n"}),
-    [](const testing::TestParamInfo<Full>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 // A token of hundreds of megabytes: a number's digits are not stored, so
 // the program stays small whatever the token's length.
@@ -551,6 +552,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"... is out of range\n",
                   1},
         LongToken{"FortyMiBOfLeadingZeros", "-", '0', 40 * MiB, "negative numbers: 1\n", "", 0}),
-    [](const testing::TestParamInfo<LongToken>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 }  // namespace

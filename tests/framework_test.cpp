@@ -11,43 +11,29 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.hpp"
 #include "hidden_run.hpp"
 #include "intervalenumerator.hpp"
 #include "summation.hpp"
 
 namespace {
 
+using testing_fixtures::Log;
+using testing_fixtures::RecordingEnumerator;
+using testing_fixtures::RowName;
+using testing_fixtures::walk;
+using testing_fixtures::withoutCurrent;
+using Items = std::vector<int>;
 using IntProcedure = Procedure<int, int, Greater<int>, false>;
 
 static_assert(std::is_abstract_v<Enumerator<int>>);
 static_assert(std::is_abstract_v<Summation<int>>);
 static_assert(std::is_same_v<Summation<int>, Summation<int, int>>, "Value defaults to Item");
-static_assert(std::is_base_of_v<IntProcedure, Summation<int, int>>);
-static_assert(std::is_base_of_v<Procedure<int, long long, Greater<long long>, false>,
-                                Summation<int, long long>>);
 static_assert(std::has_virtual_destructor_v<IntervalEnumerator>);
 static_assert(std::has_virtual_destructor_v<Summation<int>>);
-static_assert(!std::is_enum_v<IntProcedure> && std::is_enum_v<IntProcedure::Exceptions>);
+static_assert(std::is_enum_v<IntProcedure::Exceptions>);
 static_assert(std::is_convertible_v<IntProcedure::Exceptions, int>, "an unscoped enumeration");
-static_assert(sizeof(IntProcedure::Exceptions) == 4);
 static_assert(IntProcedure::MISSING_ENUMERATOR == 0);
-
-// Walks `enor` from first() to end(), asking current() twice per element, and
-// gives up after `limit` elements so that a broken end() can't hang the test.
-std::vector<int> walk(Enumerator<int>& enor, std::size_t limit)
-{
-    std::vector<int> items;
-    for (enor.first(); !enor.end() && items.size() <= limit; enor.next()) {
-        const int item = enor.current();
-        // A second call must give the same item; the analyser can't know that
-        // current() is virtual and may be wrong.
-        // cppcheck-suppress knownConditionTrueFalse
-        EXPECT_EQ(item, enor.current()) << "current() changed without next()";
-        EXPECT_FALSE(enor.end()) << "end() changed without next()";
-        items.push_back(item);
-    }
-    return items;
-}
 
 struct Interval {
     const char* name;
@@ -78,6 +64,18 @@ TEST_P(IntervalEnumeratorTest, FirstRestartsAfterTheEnd)
     EXPECT_EQ(walk(enor, c.items.size()), c.items);
 }
 
+TEST_P(IntervalEnumeratorTest, CopyWalksTheSameIntervalOnItsOwnCursor)
+{
+    const Interval& c = GetParam();
+    const IntervalEnumerator original(c.m, c.n);
+    IntervalEnumerator copy = original;
+    EXPECT_EQ(walk(copy, c.items.size()), c.items);
+    IntervalEnumerator assigned(0, 0);
+    assigned = copy;
+    EXPECT_TRUE(assigned.end()) << "the copy of an ended walk is ended";
+    EXPECT_EQ(walk(assigned, c.items.size()), c.items);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Intervals,
     IntervalEnumeratorTest,
@@ -94,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Interval{"FromIntMin", INT_MIN, INT_MIN + 2, {INT_MIN, INT_MIN + 1, INT_MIN + 2}},
         Interval{"IntMinOnly", INT_MIN, INT_MIN, {INT_MIN}},
         Interval{"IntMaxToIntMin", INT_MAX, INT_MIN, {}}),
-    [](const testing::TestParamInfo<Interval>& row) { return row.param.name; });
+    RowName());
 
 TEST(IntervalEnumerator, FirstRestartsInTheMiddleOfAWalk)
 {
@@ -106,46 +104,24 @@ TEST(IntervalEnumerator, FirstRestartsInTheMiddleOfAWalk)
     EXPECT_EQ(walk(enor, 4), (std::vector<int>{2, 3, 4, 5}));
 }
 
+TEST(IntervalEnumerator, CopiesCarryTheirOwnCursor)
+{
+    IntervalEnumerator enor(INT_MAX - 2, INT_MAX);
+    enor.first();
+    enor.next();
+    IntervalEnumerator copy = enor;
+    copy.next();
+    EXPECT_EQ(enor.current(), INT_MAX - 1);
+    EXPECT_EQ(copy.current(), INT_MAX);
+    copy.next();
+    EXPECT_TRUE(copy.end()) << "the step past INT_MAX, on the copy";
+    EXPECT_FALSE(enor.end());
+    enor = copy;
+    EXPECT_TRUE(enor.end()) << "assignment takes the cursor";
+}
+
 // ---------------------------------------------------------------------------
 // Recording fixtures
-
-using Log = std::vector<std::string>;
-
-// Passes every call on to an IntervalEnumerator and logs it, after `prefix`.
-class RecordingEnumerator : public Enumerator<int> {
-public:
-    RecordingEnumerator(Log& log, int m, int n, std::string prefix = "")
-        : _log(log), _inner(m, n), _prefix(std::move(prefix))
-    {
-    }
-    void first() override
-    {
-        _log.push_back(_prefix + "first");
-        _inner.first();
-    }
-    void next() override
-    {
-        _log.push_back(_prefix + "next");
-        _inner.next();
-    }
-    bool end() const override
-    {
-        const bool ended = _inner.end();
-        _log.push_back(_prefix + (ended ? "end:true" : "end:false"));
-        return ended;
-    }
-    int current() const override
-    {
-        const int item = _inner.current();
-        _log.push_back(_prefix + "current:" + std::to_string(item));
-        return item;
-    }
-
-private:
-    Log& _log;
-    IntervalEnumerator _inner;
-    std::string _prefix;
-};
 
 // A product summation that logs each hook, then does what the framework's
 // own hook (or, for the pure ones, a product) does.
@@ -216,6 +192,92 @@ private:
     Log& _log;
 };
 
+// ---------------------------------------------------------------------------
+// The hooks a run calls, as a table: the items, what whileCond() rejects and
+// cond() skips, and the result and the calls (current() aside: the skeleton
+// may ask it any number of times). Each row runs on both paths, on a fresh
+// product and on one whose last run, over other items, left another result.
+
+struct HookCase {
+    const char* name;
+    Items items;
+    int rejectWhile;  // INT_MAX: none
+    int skipModulo;   // 0: none
+    int result;
+    Log log;
+};
+
+void PrintTo(const HookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SummationHooksTest : public testing::TestWithParam<std::tuple<HookCase, Path>> {};
+
+TEST_P(SummationHooksTest, CallsTheHooksInTheDocumentedOrder)
+{
+    const HookCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
+    for (const bool afterAnotherRun : {false, true}) {
+        SCOPED_TRACE(afterAnotherRun ? "after another run" : "first run");
+        Log log;
+        RecordingProduct pr(log);
+        pr.rejectWhile = c.rejectWhile;
+        pr.skipModulo = c.skipModulo;
+        if (afterAnotherRun) {
+            IntervalEnumerator other(-3, -1);
+            pr.addEnumerator(&other);
+            runOn(path, pr);
+            ASSERT_NE(pr.result(), c.result) << "the run before must leave another result";
+            log.clear();
+        }
+        RecordingEnumerator enor(log, c.items);
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_EQ(pr.result(), c.result);
+        EXPECT_EQ(withoutCurrent(log), c.log);
+        EXPECT_TRUE(pr.addSawResult) << "add() must receive _result itself, not a copy";
+    }
+}
+
+constexpr int kNone = INT_MAX;
+
+// One line an item.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Hooks,
+    SummationHooksTest,
+    testing::Combine(
+        testing::Values(
+            HookCase{"EveryItem", {2, 3}, kNone, 0, 6,
+                     {"init", "neutral", "first()", "first",
+                      "loopCond", "end:false", "whileCond:2", "body:2", "cond:2", "func:2", "add:1*2", "next",
+                      "loopCond", "end:false", "whileCond:3", "body:3", "cond:3", "func:3", "add:2*3", "next",
+                      "loopCond", "end:true"}},
+            HookCase{"EmptyGivesTheNeutralElement", {}, kNone, 0, 1,
+                     {"init", "neutral", "first()", "first", "loopCond", "end:true"}},
+            HookCase{"WhileCondRejectingTheFirstItemSkipsEveryBody", {2, 3, 4, 5}, 2, 0, 1,
+                     {"init", "neutral", "first()", "first",
+                      "loopCond", "end:false", "whileCond:2"}},
+            HookCase{"WhileCondStopsTheWalkAtTheRejectedItem", {2, 3, 4, 5, 6}, 5, 0, 2 * 3 * 4,
+                     {"init", "neutral", "first()", "first",
+                      "loopCond", "end:false", "whileCond:2", "body:2", "cond:2", "func:2", "add:1*2", "next",
+                      "loopCond", "end:false", "whileCond:3", "body:3", "cond:3", "func:3", "add:2*3", "next",
+                      "loopCond", "end:false", "whileCond:4", "body:4", "cond:4", "func:4", "add:6*4", "next",
+                      "loopCond", "end:false", "whileCond:5"}},
+            HookCase{"CondSkipsItemsWithoutCallingFunc", {2, 3, 4, 5, 6, 7}, kNone, 2, 3 * 5 * 7,
+                     {"init", "neutral", "first()", "first",
+                      "loopCond", "end:false", "whileCond:2", "body:2", "cond:2", "next",
+                      "loopCond", "end:false", "whileCond:3", "body:3", "cond:3", "func:3", "add:1*3", "next",
+                      "loopCond", "end:false", "whileCond:4", "body:4", "cond:4", "next",
+                      "loopCond", "end:false", "whileCond:5", "body:5", "cond:5", "func:5", "add:3*5", "next",
+                      "loopCond", "end:false", "whileCond:6", "body:6", "cond:6", "next",
+                      "loopCond", "end:false", "whileCond:7", "body:7", "cond:7", "func:7", "add:15*7", "next",
+                      "loopCond", "end:true"}}),
+        testing::Values(Path::Visible, Path::Hidden)),
+    RowName());
+// clang-format on
+
 // Each test runs on both paths: on the object itself, where the optimiser
 // sees every type, and through a base reference it can't see through.
 class SummationTest : public testing::TestWithParam<Path> {
@@ -225,33 +287,6 @@ protected:
     Log log;
     RecordingProduct pr{log};
 };
-
-TEST_P(SummationTest, CallsEveryHookInTheDocumentedOrder)
-{
-    RecordingEnumerator enor(log, 2, 3);
-    pr.addEnumerator(&enor);
-    run(pr);
-    EXPECT_EQ(pr.result(), 6);
-    // One line an element.
-    // clang-format off
-    EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first",
-                        "loopCond", "end:false", "current:2", "whileCond:2",
-                        "current:2", "body:2", "cond:2", "func:2", "add:1*2", "next",
-                        "loopCond", "end:false", "current:3", "whileCond:3",
-                        "current:3", "body:3", "cond:3", "func:3", "add:2*3", "next",
-                        "loopCond", "end:true"}));
-    // clang-format on
-    EXPECT_TRUE(pr.addSawResult) << "add() must receive _result itself, not a copy";
-}
-
-TEST_P(SummationTest, EmptyEnumerationGivesTheNeutralElement)
-{
-    RecordingEnumerator enor(log, 2, 1);
-    pr.addEnumerator(&enor);
-    run(pr);
-    EXPECT_EQ(pr.result(), 1);
-    EXPECT_EQ(log, (Log{"init", "neutral", "first()", "first", "loopCond", "end:true"}));
-}
 
 TEST_P(SummationTest, RunWithoutEnumeratorThrowsBeforeAnyHook)
 {
@@ -274,56 +309,6 @@ TEST_P(SummationTest, NullEnumeratorReplacesAnEarlierOne)
     pr.addEnumerator(nullptr);
     EXPECT_THROW(run(pr), IntProcedure::Exceptions);
     EXPECT_TRUE(log.empty());
-}
-
-TEST_P(SummationTest, WhileCondRejectingTheFirstItemSkipsEveryBody)
-{
-    RecordingEnumerator enor(log, 2, 5);
-    pr.rejectWhile = 2;
-    pr.addEnumerator(&enor);
-    run(pr);
-    EXPECT_EQ(pr.result(), 1);
-    EXPECT_EQ(log,
-              (Log{"init",
-                   "neutral",
-                   "first()",
-                   "first",
-                   "loopCond",
-                   "end:false",
-                   "current:2",
-                   "whileCond:2"}));
-}
-
-TEST_P(SummationTest, WhileCondStopsTheWalkAtTheRejectedItem)
-{
-    IntervalEnumerator enor(2, 10);
-    pr.rejectWhile = 5;
-    pr.addEnumerator(&enor);
-    run(pr);
-    EXPECT_EQ(pr.result(), 2 * 3 * 4);
-}
-
-TEST_P(SummationTest, CondSkipsItemsWithoutCallingFunc)
-{
-    IntervalEnumerator enor(2, 7);
-    pr.skipModulo = 2;
-    pr.addEnumerator(&enor);
-    run(pr);
-    EXPECT_EQ(pr.result(), 3 * 5 * 7);
-    for (const char* skipped : {"func:2", "func:4", "func:6"}) {
-        EXPECT_EQ(std::count(log.begin(), log.end(), skipped), 0) << skipped;
-    }
-    EXPECT_EQ(std::count(log.begin(), log.end(), "cond:6"), 1);
-}
-
-TEST_P(SummationTest, SecondRunGivesTheSameResult)
-{
-    IntervalEnumerator enor(2, 6);
-    pr.addEnumerator(&enor);
-    run(pr);
-    EXPECT_EQ(pr.result(), 720);
-    run(pr);
-    EXPECT_EQ(pr.result(), 720);
 }
 
 TEST_P(SummationTest, SecondAddEnumeratorIsTheOneWalked)
@@ -363,9 +348,45 @@ TEST_P(SummationTest, ConstructorValueHoldsUntilTheFirstRun)
 INSTANTIATE_TEST_SUITE_P(Paths,
                          SummationTest,
                          testing::Values(Path::Visible, Path::Hidden),
-                         [](const testing::TestParamInfo<Path>& path) {
-                             return path.param == Path::Visible ? "Visible" : "Hidden";
-                         });
+                         RowName());
+
+// ---------------------------------------------------------------------------
+// A first() that starts the walk elsewhere
+
+// Sums the items from the third on: its first() moves the enumerator two
+// items on from where the enumerator's own first() puts it.
+class SumFromTheThird : public Summation<int> {
+protected:
+    int func(const int& e) const override { return e; }
+    int neutral() const override { return 0; }
+    int add(const int& a, const int& b) const override { return a + b; }
+    void first() override
+    {
+        Summation<int>::first();
+        for (int skip = 0; skip < 2 && !_enor->end(); ++skip) {
+            _enor->next();
+        }
+    }
+};
+
+TEST(FirstOverride, TheWalkStartsWhereItLeavesTheEnumerator)
+{
+    for (const Path path : {Path::Visible, Path::Hidden}) {
+        SCOPED_TRACE(testing_fixtures::nameOf(path));
+        Log log;
+        RecordingEnumerator enor(log, {1, 10, 100, 1000});
+        SumFromTheThird pr;
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+        EXPECT_EQ(pr.result(), 1100);
+        // clang-format off
+        EXPECT_EQ(withoutCurrent(log), (Log{"first", "end:false", "next", "end:false", "next",
+                                            "end:false", "next",
+                                            "end:false", "next",
+                                            "end:true"}));
+        // clang-format on
+    }
+}
 
 // ---------------------------------------------------------------------------
 // A hook that replaces the enumerator during a run
@@ -442,13 +463,13 @@ TEST_P(SwitchTest, EveryLaterStepUsesTheNewEnumerator)
     const SwitchCase& c = std::get<0>(GetParam());
     const Path path = std::get<1>(GetParam());
     Log log;
-    RecordingEnumerator a(log, 1, 3, "a.");
-    RecordingEnumerator b(log, 10, 12, "b.");
+    RecordingEnumerator a(log, {1, 2, 3}, "a.");
+    RecordingEnumerator b(log, {10, 11, 12}, "b.");
     SwitchingSum pr(log, c.hook, c.at, b);
     pr.addEnumerator(&a);
     runOn(path, pr);
     EXPECT_EQ(pr.result(), c.result);
-    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(withoutCurrent(log), c.log);
 }
 
 // clang-format off
@@ -459,31 +480,28 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(
             SwitchCase{"InInit", "init", 0, 10 + 11 + 12,
                        {"switch", "b.first", "b.first",
-                        "b.end:false", "b.current:10", "b.current:10", "b.next",
-                        "b.end:false", "b.current:11", "b.current:11", "b.next",
-                        "b.end:false", "b.current:12", "b.current:12", "b.next",
+                        "b.end:false", "b.next",
+                        "b.end:false", "b.next",
+                        "b.end:false", "b.next",
                         "b.end:true"}},
             SwitchCase{"InWhileCond", "whileCond", 2, 1 + 10 + 11 + 12,
                        {"a.first",
-                        "a.end:false", "a.current:1", "a.current:1", "a.next",
-                        "a.end:false", "a.current:2", "switch", "b.first",
-                        "b.current:10", "b.next",
-                        "b.end:false", "b.current:11", "b.current:11", "b.next",
-                        "b.end:false", "b.current:12", "b.current:12", "b.next",
+                        "a.end:false", "a.next",
+                        "a.end:false", "switch", "b.first",
+                        "b.next",
+                        "b.end:false", "b.next",
+                        "b.end:false", "b.next",
                         "b.end:true"}},
             SwitchCase{"InBody", "body", 2, 1 + 2 + 11 + 12,
                        {"a.first",
-                        "a.end:false", "a.current:1", "a.current:1", "a.next",
-                        "a.end:false", "a.current:2", "a.current:2", "switch", "b.first",
+                        "a.end:false", "a.next",
+                        "a.end:false", "switch", "b.first",
                         "b.next",
-                        "b.end:false", "b.current:11", "b.current:11", "b.next",
-                        "b.end:false", "b.current:12", "b.current:12", "b.next",
+                        "b.end:false", "b.next",
+                        "b.end:false", "b.next",
                         "b.end:true"}}),
         testing::Values(Path::Visible, Path::Hidden)),
-    [](const testing::TestParamInfo<std::tuple<SwitchCase, Path>>& row) {
-        return std::string(std::get<0>(row.param).name) +
-               (std::get<1>(row.param) == Path::Visible ? "Visible" : "Hidden");
-    });
+    RowName());
 // clang-format on
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.hpp"
 #include "process.hpp"
 
 namespace {
@@ -241,6 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LargeInput{"SixtyFourMiBOfBlanks", "", blanks, 64 * MiB, "5\n", "120"},
                     LargeInput{"SixteenMiBOfLeadingZeros", "+", "0", 16 * MiB, "7\n", "5040"},
                     LargeInput{"ThirtyTwoMiBOfDigits", "-", "1234567890", 32 * MiB, "x\n", "1"}),
-    [](const testing::TestParamInfo<LargeInput>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.hpp"
 #include "itemreader.hpp"
 
 namespace {
@@ -162,7 +163,7 @@ const std::vector<Row> texts{
 INSTANTIATE_TEST_SUITE_P(Texts,
                          ItemReaderTest,
                          testing::ValuesIn(texts),
-                         [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
+                         testing_fixtures::RowName());
 
 TEST(ItemReader, LongTextKeepsItsFirstBytes)
 {
@@ -228,6 +229,6 @@ INSTANTIATE_TEST_SUITE_P(Texts,
                              }
                              return rows;
                          }()),
-                         [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
+                         testing_fixtures::RowName());
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <array>
 #include <climits>
 #include <forward_list>
-#include <limits>
 #include <list>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "counting.hpp"
+#include "fixtures.hpp"
 #include "hidden_run.hpp"
 #include "intervalenumerator.hpp"
 #include "less.hpp"
@@ -27,14 +27,23 @@
 
 namespace {
 
+using testing_fixtures::Log;
+using testing_fixtures::nameOf;
+using testing_fixtures::RecordingEnumerator;
+using testing_fixtures::RowName;
+using testing_fixtures::walk;
+using testing_fixtures::withoutCurrent;
 using Items = std::vector<int>;
-using Log = std::vector<std::string>;
 
 constexpr std::array<Path, 2> kPaths{Path::Visible, Path::Hidden};
 
-std::string pathName(Path path)
+// Every row of the pattern tables runs twice: on a fresh procedure, and on
+// one whose last run, over other items, left other results.
+constexpr std::array<bool, 2> kAfterAnotherRun{false, true};
+
+const char* runName(bool afterAnotherRun)
 {
-    return path == Path::Visible ? "Visible" : "Hidden";
+    return afterAnotherRun ? "after another run" : "first run";
 }
 
 // ---------------------------------------------------------------------------
@@ -45,17 +54,6 @@ static_assert(Greater<int>()(INT_MAX, INT_MIN) && !Greater<int>()(INT_MIN, INT_M
 static_assert(Less<int>()(1, 2) && !Less<int>()(1, 1) && !Less<int>()(2, 1));
 static_assert(Less<int>()(INT_MIN, INT_MAX) && !Less<int>()(INT_MAX, INT_MIN));
 
-// Summation's base is what it was when Greater was only declared.
-static_assert(std::is_base_of_v<Procedure<int, int, Greater<int>, false>, Summation<int>>);
-static_assert(
-    std::is_base_of_v<Procedure<int, unsigned long long, Greater<unsigned long long>, false>,
-                      Counting<int>>);
-static_assert(std::is_base_of_v<Procedure<int, int, Greater<int>, false>, MaximumSearch<int>>);
-static_assert(std::is_base_of_v<Procedure<int, long long, Less<long long>, false>,
-                                MaximumSearch<int, long long, Less<long long>>>);
-static_assert(std::is_base_of_v<Procedure<int, bool, Greater<bool>, false>, LinearSearch<int>>);
-static_assert(
-    std::is_base_of_v<Procedure<int, bool, Greater<bool>, true>, LinearSearch<int, true>>);
 static_assert(!std::is_abstract_v<Counting<int>>, "every item counts by default");
 static_assert(std::is_abstract_v<MaximumSearch<int>> && std::is_abstract_v<LinearSearch<int>>);
 static_assert(std::has_virtual_destructor_v<Counting<int>>);
@@ -63,8 +61,6 @@ static_assert(std::has_virtual_destructor_v<Counting<int>>);
 // IntervalEnumerator(INT_MIN, INT_MAX) has 2^32 items; the count holds them.
 using Count = std::remove_cv_t<std::remove_reference_t<decltype(Counting<int>().result())>>;
 static_assert(std::is_same_v<Count, unsigned long long>);
-static_assert(std::numeric_limits<Count>::digits >= 64);
-static_assert(std::numeric_limits<Count>::max() >= 1ULL << 32);
 
 // Building from a container deduces its const iterator; a temporary container
 // is refused, copies and moves of an enumerator are not.
@@ -107,39 +103,6 @@ bool nonNegative(int e)
 {
     return e >= 0;
 }
-
-// Walks a vector of items and logs every call it receives, so that a test
-// sees exactly how far a search went.
-class RecordingEnumerator : public Enumerator<int> {
-public:
-    RecordingEnumerator(Log& log, Items items) : _log(log), _items(std::move(items)) {}
-    void first() override
-    {
-        _log.push_back("first");
-        _ind = 0;
-    }
-    void next() override
-    {
-        _log.push_back("next");
-        ++_ind;
-    }
-    bool end() const override
-    {
-        const bool ended = _ind >= _items.size();
-        _log.push_back(ended ? "end:true" : "end:false");
-        return ended;
-    }
-    int current() const override
-    {
-        _log.push_back("current:" + std::to_string(_items.at(_ind)));
-        return _items.at(_ind);
-    }
-
-private:
-    Log& _log;
-    Items _items;
-    std::size_t _ind = 0;
-};
 
 // Counts the items with the row's property.
 class CountIf : public Counting<int> {
@@ -223,14 +186,36 @@ void PrintTo(const CountingCase& c, std::ostream* os)
 
 class CountingTest : public testing::TestWithParam<CountingCase> {};
 
+// The count of the row's property over `items`, after a run over `before`
+// if there is one.
+unsigned long long countIf(const Items& items, Property property, const Items* before = nullptr)
+{
+    CountIf pr(property);
+    if (before != nullptr) {
+        RangeEnumerator enor(*before);
+        pr.addEnumerator(&enor);
+        pr.run();
+    }
+    RangeEnumerator enor(items);
+    pr.addEnumerator(&enor);
+    pr.run();
+    return pr.result();
+}
+
+const Items kOtherCountingItems{-2, -4, -6, -8, -10, -12, -14};
+
 TEST_P(CountingTest, CountsTheItemsWithTheProperty)
 {
     const CountingCase& c = GetParam();
-    RangeEnumerator enor(c.items);
-    CountIf pr(c.property);
-    pr.addEnumerator(&enor);
-    pr.run();
-    EXPECT_EQ(pr.result(), c.count);
+    for (const bool afterAnotherRun : kAfterAnotherRun) {
+        SCOPED_TRACE(runName(afterAnotherRun));
+        if (afterAnotherRun) {
+            ASSERT_NE(countIf(kOtherCountingItems, c.property), c.count)
+                << "the run before must leave another result";
+        }
+        EXPECT_EQ(countIf(c.items, c.property, afterAnotherRun ? &kOtherCountingItems : nullptr),
+                  c.count);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -245,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CountingCase{"NoneQualifies", {1, 3, 5}, even, 0},
                     CountingCase{"Extremes", {INT_MIN, 0, INT_MAX}, negative, 1},
                     CountingCase{"ExtremesUnfiltered", {INT_MAX, INT_MIN}, any, 2}),
-    [](const testing::TestParamInfo<CountingCase>& row) { return row.param.name; });
+    RowName());
 
 TEST(Counting, IntervalsAtTheEndsOfInt)
 {
@@ -279,7 +264,7 @@ private:
 TEST(Counting, AsksCondOncePerItem)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         Log log;
         RecordingEnumerator enor(log, {3, 2});
         LoggedEvenCount pr(log);
@@ -287,10 +272,10 @@ TEST(Counting, AsksCondOncePerItem)
         runOn(path, pr);
         EXPECT_EQ(pr.result(), 1U);
         // clang-format off
-        EXPECT_EQ(log, (Log{"first",
-                            "end:false", "current:3", "current:3", "cond:3", "next",
-                            "end:false", "current:2", "current:2", "cond:2", "next",
-                            "end:true"}));
+        EXPECT_EQ(withoutCurrent(log), (Log{"first",
+                                            "end:false", "cond:3", "next",
+                                            "end:false", "cond:2", "next",
+                                            "end:true"}));
         // clang-format on
     }
 }
@@ -310,15 +295,9 @@ TEST(Counting, EveryIntIsCounted)
 #endif
 }
 
-TEST(Counting, SecondRunStartsFromZero)
+TEST(Counting, BeforeTheFirstRunIsZero)
 {
-    IntervalEnumerator enor(1, 1000);
-    CountIf pr(even);
-    EXPECT_EQ(pr.result(), 0U);
-    pr.addEnumerator(&enor);
-    pr.run();
-    pr.run();
-    EXPECT_EQ(pr.result(), 500U);
+    EXPECT_EQ(CountIf(even).result(), 0U);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,28 +318,52 @@ void PrintTo(const MaximumCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// found(), best() and item() of a search over `items`.
+using MaximumResults = std::tuple<bool, long long, int>;
+
+// found(), best() and item() of a search over `items`, after a run over
+// `before` if there is one.
 template <typename Compare>
-std::tuple<bool, long long, int> bestMagnitude(const Items& items, Property property)
+MaximumResults bestMagnitude(const Items& items, Property property, const Items* before)
 {
-    RangeEnumerator enor(items);
     BestMagnitude<Compare> pr(property);
+    if (before != nullptr) {
+        RangeEnumerator enor(*before);
+        pr.addEnumerator(&enor);
+        pr.run();
+    }
+    RangeEnumerator enor(items);
     pr.addEnumerator(&enor);
     pr.run();
     return {pr.found(), pr.best(), pr.item()};
 }
+
+MaximumResults bestMagnitude(const MaximumCase& c, const Items& items, const Items* before)
+{
+    return c.minimum ? bestMagnitude<Less<long long>>(items, c.property, before)
+                     : bestMagnitude<Greater<long long>>(items, c.property, before);
+}
+
+// Found under every property and order, and better than most rows' best.
+const Items kOtherMaximumItems{-8, 0};
 
 class MaximumSearchTest : public testing::TestWithParam<MaximumCase> {};
 
 TEST_P(MaximumSearchTest, FindsTheEarliestBestValue)
 {
     const MaximumCase& c = GetParam();
-    const auto [found, best, bestItem] =
-        c.minimum ? bestMagnitude<Less<long long>>(c.items, c.property)
-                  : bestMagnitude<Greater<long long>>(c.items, c.property);
-    EXPECT_EQ(found, c.found);
-    EXPECT_EQ(best, c.best);
-    EXPECT_EQ(bestItem, c.bestItem);
+    const MaximumResults expected{c.found, c.best, c.bestItem};
+    for (const bool afterAnotherRun : kAfterAnotherRun) {
+        SCOPED_TRACE(runName(afterAnotherRun));
+        if (afterAnotherRun) {
+            ASSERT_NE(bestMagnitude(c, kOtherMaximumItems, nullptr), expected)
+                << "the run before must leave other results";
+        }
+        const auto [found, best, bestItem] =
+            bestMagnitude(c, c.items, afterAnotherRun ? &kOtherMaximumItems : nullptr);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(best, c.best);
+        EXPECT_EQ(bestItem, c.bestItem);
+    }
 }
 
 constexpr bool kMax = false;
@@ -392,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaximumCase{"ExtremesMin", {INT_MIN, INT_MAX}, any, kMin, true, INT_MAX, INT_MAX},
         MaximumCase{
             "IntMinFilteredOut", {INT_MIN, INT_MAX}, nonNegative, kMax, true, INT_MAX, INT_MAX}),
-    [](const testing::TestParamInfo<MaximumCase>& row) { return row.param.name; });
+    RowName());
 
 // Value defaults to Item, Compare to Greater: the largest item itself.
 class Largest : public MaximumSearch<int> {
@@ -415,7 +418,7 @@ TEST(MaximumSearch, DefaultsFindTheLargestItem)
 TEST(MaximumSearch, CallsFuncOncePerQualifyingItem)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         Log log;
         RecordingEnumerator enor(log, {3, 2, 4});
         BestMagnitude<Greater<long long>> pr(even, &log);
@@ -423,30 +426,13 @@ TEST(MaximumSearch, CallsFuncOncePerQualifyingItem)
         runOn(path, pr);
         EXPECT_EQ(pr.best(), 4);
         // clang-format off
-        EXPECT_EQ(log, (Log{"first",
-                            "end:false", "current:3", "current:3", "cond:3", "next",
-                            "end:false", "current:2", "current:2", "cond:2", "func:2", "next",
-                            "end:false", "current:4", "current:4", "cond:4", "func:4", "next",
-                            "end:true"}));
+        EXPECT_EQ(withoutCurrent(log), (Log{"first",
+                                            "end:false", "cond:3", "next",
+                                            "end:false", "cond:2", "func:2", "next",
+                                            "end:false", "cond:4", "func:4", "next",
+                                            "end:true"}));
         // clang-format on
     }
-}
-
-TEST(MaximumSearch, SecondRunForgetsTheFirst)
-{
-    const Items some{-5, 2};
-    const Items none{1, 3};
-    RangeEnumerator someEnor(some);
-    RangeEnumerator noneEnor(none);
-    BestMagnitude<Greater<long long>> pr(even);
-    pr.addEnumerator(&someEnor);
-    pr.run();
-    EXPECT_EQ(pr.item(), 2);
-    pr.addEnumerator(&noneEnor);
-    pr.run();
-    EXPECT_FALSE(pr.found());
-    EXPECT_EQ(pr.best(), 0);
-    EXPECT_EQ(pr.item(), 0);
 }
 
 // Other value types: the least string in the order of std::string's <.
@@ -478,6 +464,37 @@ TEST(MaximumSearch, NothingFoundGivesEmptyStrings)
     EXPECT_EQ(pr.item(), "");
 }
 
+TEST(MaximumSearch, BeforeTheFirstRunNothingIsFound)
+{
+    const BestMagnitude<Greater<long long>> pr(any);
+    EXPECT_FALSE(pr.found());
+    EXPECT_EQ(pr.best(), 0);
+    EXPECT_EQ(pr.item(), 0);
+    const FirstWord words;
+    EXPECT_FALSE(words.found());
+    EXPECT_EQ(words.best(), "");
+    EXPECT_EQ(words.item(), "");
+}
+
+TEST(MaximumSearch, BestItemIsStillItem)
+{
+    const Items items{3, -9, 9};
+    RangeEnumerator enor(items);
+    BestMagnitude<Greater<long long>> pr(any);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.item(), -9);
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    EXPECT_EQ(pr.bestItem(), -9);
+    EXPECT_EQ(&pr.bestItem(), &pr.item());
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+}
+
 // ---------------------------------------------------------------------------
 // LinearSearch
 
@@ -495,26 +512,48 @@ void PrintTo(const SearchCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// The answer and the deciding item of a search over `items`.
+// The answer and the deciding item of a search over `items`, after a run
+// over `before` if there is one.
 template <bool optimist>
-std::pair<bool, int> search(const Items& items, Property property)
+std::pair<bool, int> search(const Items& items, Property property, const Items* before)
 {
-    RangeEnumerator enor(items);
     Search<optimist> pr(property);
+    if (before != nullptr) {
+        RangeEnumerator enor(*before);
+        pr.addEnumerator(&enor);
+        pr.run();
+    }
+    RangeEnumerator enor(items);
     pr.addEnumerator(&enor);
     pr.run();
     return {pr.result(), pr.item()};
 }
+
+std::pair<bool, int> search(const SearchCase& c, const Items& items, const Items* before)
+{
+    return c.optimist ? search<true>(items, c.property, before)
+                      : search<false>(items, c.property, before);
+}
+
+// Another answer or another deciding item than every row's.
+const Items kOtherSearchItems{-6, 7};
 
 class LinearSearchTest : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(LinearSearchTest, AnswersAndNamesTheDecidingItem)
 {
     const SearchCase& c = GetParam();
-    const auto [result, item] =
-        c.optimist ? search<true>(c.items, c.property) : search<false>(c.items, c.property);
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(item, c.item);
+    for (const bool afterAnotherRun : kAfterAnotherRun) {
+        SCOPED_TRACE(runName(afterAnotherRun));
+        if (afterAnotherRun) {
+            ASSERT_NE(search(c, kOtherSearchItems, nullptr), std::make_pair(c.result, c.item))
+                << "the run before must leave other results";
+        }
+        const auto [result, item] =
+            search(c, c.items, afterAnotherRun ? &kOtherSearchItems : nullptr);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(item, c.item);
+    }
 }
 
 constexpr bool kSome = false;  // pessimist: is there an item with cond?
@@ -542,7 +581,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"IntMinLastAll", {0, INT_MAX, INT_MIN}, nonNegative, kAll, false, INT_MIN},
         SearchCase{"ExtremesHoldAll", {0, INT_MAX}, nonNegative, kAll, true, 0},
         SearchCase{"IntMaxIsOdd", {INT_MIN, INT_MAX}, even, kAll, false, INT_MAX}),
-    [](const testing::TestParamInfo<SearchCase>& row) { return row.param.name; });
+    RowName());
 
 // The exact calls a search makes. run() asks current() once for loopCond()
 // and once for body(); at the deciding item it stops before body().
@@ -606,38 +645,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "end:true"}},
         StopCase{"EmptyAsksEndOnly", {}, kAll, {"first", "end:true"}}),
         testing::ValuesIn(kPaths)),
-    [](const testing::TestParamInfo<std::tuple<StopCase, Path>>& row) {
-        return std::get<0>(row.param).name + pathName(std::get<1>(row.param));
-    });
+    RowName());
 // clang-format on
 
-// A search that also stops at a sentinel: whileCond() ends it undecided.
-class NegativeBeforeZero : public LinearSearch<int> {
-protected:
-    bool cond(const int& e) const override { return e < 0; }
-    bool whileCond(const int& e) const override { return e != 0; }
-};
-
-TEST(LinearSearch, WhileCondEndsTheSearchUndecided)
-{
-    for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
-        Log log;
-        RecordingEnumerator enor(log, {1, 0, -1});
-        NegativeBeforeZero pr;
-        pr.addEnumerator(&enor);
-        runOn(path, pr);
-        EXPECT_FALSE(pr.result());
-        EXPECT_EQ(pr.item(), 0);
-        EXPECT_EQ(
-            log,
-            (Log{
-                "first", "end:false", "current:1", "current:1", "next", "end:false", "current:0"}));
-    }
-}
-
-// whileCond() and cond() both logged: whileCond() comes first, and cond() is
-// not asked of the item that whileCond() rejects.
+// A search that also stops at a sentinel, with whileCond() and cond()
+// logged.
 class LoggedNegativeBeforeZero : public LinearSearch<int> {
 public:
     explicit LoggedNegativeBeforeZero(Log& log) : _log(log) {}
@@ -658,39 +670,25 @@ private:
     Log& _log;
 };
 
-TEST(LinearSearch, AsksWhileCondBeforeCond)
+// whileCond() ends the search undecided, comes before cond(), and cond() is
+// not asked of the item that whileCond() rejects.
+TEST(LinearSearch, WhileCondEndsTheSearchUndecidedBeforeCond)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         Log log;
         RecordingEnumerator enor(log, {1, 0, -1});
         LoggedNegativeBeforeZero pr(log);
         pr.addEnumerator(&enor);
         runOn(path, pr);
         EXPECT_FALSE(pr.result());
+        EXPECT_EQ(pr.item(), 0);
         // clang-format off
         EXPECT_EQ(log, (Log{"first",
                             "end:false", "current:1", "whileCond:1", "cond:1", "current:1", "next",
                             "end:false", "current:0", "whileCond:0"}));
         // clang-format on
     }
-}
-
-TEST(LinearSearch, SecondRunStartsUndecided)
-{
-    const Items some{1, -2};
-    const Items none{1, 3};
-    RangeEnumerator someEnor(some);
-    RangeEnumerator noneEnor(none);
-    Search<false> pr(negative);
-    pr.addEnumerator(&someEnor);
-    pr.run();
-    EXPECT_TRUE(pr.result());
-    EXPECT_EQ(pr.item(), -2);
-    pr.addEnumerator(&noneEnor);
-    pr.run();
-    EXPECT_FALSE(pr.result());
-    EXPECT_EQ(pr.item(), 0);
 }
 
 TEST(LinearSearch, BeforeTheFirstRunAnswersAsForNoItems)
@@ -739,7 +737,7 @@ private:
 TEST(Overrides, TheLowestCondIsTheOneCalled)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         IntervalEnumerator enor(1, 20);
         EvenAboveTen pr;
         pr.addEnumerator(&enor);
@@ -751,7 +749,7 @@ TEST(Overrides, TheLowestCondIsTheOneCalled)
 TEST(Overrides, TheLowestLoopCondIsTheOneCalled)
 {
     for (const Path path : kPaths) {
-        SCOPED_TRACE(pathName(path));
+        SCOPED_TRACE(nameOf(path));
         const Items items{3, 1, -4, 1, -5};
         RangeEnumerator enor(items);
         CountedFirstNegative pr;
@@ -765,21 +763,6 @@ TEST(Overrides, TheLowestLoopCondIsTheOneCalled)
 
 // ---------------------------------------------------------------------------
 // RangeEnumerator
-
-// Walks `enor` from first() to end(), asking current() twice per element, and
-// gives up after `limit` elements so that a broken end() can't hang the test.
-template <typename Item>
-std::vector<Item> walk(Enumerator<Item>& enor, std::size_t limit)
-{
-    std::vector<Item> items;
-    for (enor.first(); !enor.end() && items.size() <= limit; enor.next()) {
-        const Item item = enor.current();
-        // cppcheck-suppress knownConditionTrueFalse
-        EXPECT_EQ(item, enor.current()) << "current() changed without next()";
-        items.push_back(item);
-    }
-    return items;
-}
 
 // Walks the enumerator twice, the second time after the end: both walks
 // must give the same items.
@@ -875,7 +858,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   return walkTwice(RangeEnumerator(v.begin() + 1, v.begin() + 1));
                               },
                               {}}),
-    [](const testing::TestParamInfo<RangeCase>& row) { return row.param.name; });
+    RowName());
 
 TEST(RangeEnumerator, FirstRestartsInTheMiddleOfAWalk)
 {

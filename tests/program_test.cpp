@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <termios.h>
 
+#include "fixtures.hpp"
 #include "process.hpp"
 
 namespace {
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialogue{"TrailingText", "6 7 8\n", "720"},
                     Dialogue{"Empty", "", "1"},
                     Dialogue{"OnlyBlanks", " \t\n\n", "1"}),
-    [](const testing::TestParamInfo<Dialogue>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 // The largest bound walks 2^31 - 2 elements: run only where that is seconds.
 class FullRangeTest : public testing::TestWithParam<Dialogue> {};
@@ -102,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs,
                          FullRangeTest,
                          testing::Values(Dialogue{"IntMax", "2147483647\n", "0"},
                                          Dialogue{"AboveIntMax", "99999999999\n", "0"}),
-                         [](const testing::TestParamInfo<Dialogue>& row) {
-                             return row.param.name;
-                         });
+                         testing_fixtures::RowName());
 
 struct StandardInput {
     const char* name;
@@ -147,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Input::Directory,
                                   prompt,
                                   "faktorialis: read error: Is a directory\n"}),
-    [](const testing::TestParamInfo<StandardInput>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 TEST(Program, PromptArrivesBeforeTheProgramWaitsForInput)
 {
@@ -186,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     WriteFailureTest,
     testing::Values(WriteFailure{"FullDevice", Output::DevFull, "No space left on device"},
                     WriteFailure{"ClosedStandardOutput", Output::Closed, "Bad file descriptor"}),
-    [](const testing::TestParamInfo<WriteFailure>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 // Reads from a pty master until `expected` has arrived or the child is gone.
 std::string readTerminal(int master, std::string& seen, const std::string& expected)
@@ -363,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Leftover{"BlanksBeforeAreTaken", " \n\t4 x", "24", " x"},
                     Leftover{"DigitsOfAHugeNumberAreTaken", "-99999999999999999999x\n", "1", "x\n"},
                     Leftover{"NothingLeft", "5", "120", ""}),
-    [](const testing::TestParamInfo<Leftover>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 TEST(Program, SessionOnATerminal)
 {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.hpp"
 #include "recordenumerator.hpp"
 #include "stream_buffers.hpp"
 
@@ -298,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
               fails,
               {"1: [a][1]"},
               "read error at record 2, line 2, field 0: []"}),
-    [](const testing::TestParamInfo<Input>& row) { return row.param.name; });
+    testing_fixtures::RowName());
 
 TEST(RecordEnumerator, RecordBindsToNames)
 {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixtures.hpp"
 #include "linearsearch.hpp"
 #include "stream_buffers.hpp"
 #include "streamenumerator.hpp"
@@ -25,6 +26,7 @@ namespace {
 
 using testing_buffers::BlockBuffer;
 using testing_buffers::FailingBuffer;
+using testing_fixtures::RowName;
 
 static_assert(std::is_base_of_v<Enumerator<int>, StreamEnumerator<int>>);
 static_assert(std::is_base_of_v<std::runtime_error, StreamError>);
@@ -75,6 +77,7 @@ Walk walkAll(std::istream& in)
         w.ending = "end after " + std::to_string(enor.itemNumber());
     } catch (const StreamError& e) {
         EXPECT_TRUE(enor.end()) << "a failed walk must have ended";
+        EXPECT_EQ(enor.itemNumber(), e.itemNumber()) << "after an error, the bad item's number";
         w.ending = describe(e);
     }
     return w;
@@ -341,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
               fails,
               {"a"},
               "read error at item 2, line 1: [b]"}),
-    [](const testing::TestParamInfo<Input>& row) { return row.param.name; });
+    RowName());
 
 // ---------------------------------------------------------------------------
 // Messages
@@ -416,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Message{"FortyBytesShownWhole",
                             StreamError(Kind::MALFORMED, 1, 1, std::string(40, 'x')),
                             "line 1, item 1: \"" + std::string(40, 'x') + "\" is malformed"}),
-    [](const testing::TestParamInfo<Message>& row) { return row.param.name; });
+    RowName());
 
 TEST(StreamEnumerator, BufferFailureIsNestedAndNamedInTheMessage)
 {
@@ -455,36 +458,6 @@ TEST(StreamEnumerator, DirectoryOpenedAsAFileIsAReadError)
     }
 }
 
-TEST(StreamEnumerator, StreamAlreadyFailedIsAReadError)
-{
-    std::istringstream in("1 2");
-    in.setstate(std::ios_base::failbit);
-    EXPECT_EQ(walkAll<int>(in).ending, "read error at item 1, line 1: []");
-}
-
-TEST(StreamEnumerator, StreamFailedAtItsEndIsAReadError)
-{
-    std::istringstream in("1 2");
-    int x = 0;
-    while (in >> x) {
-    }
-    StreamEnumerator<int> enor(in);
-    try {
-        enor.first();
-        FAIL() << "a stream failed by the loop before read as a clean end";
-    } catch (const StreamError& e) {
-        EXPECT_EQ(describe(e), "read error at item 1, line 1: []");
-    }
-    EXPECT_EQ(enor.itemNumber(), 1U) << "the item the failed walk was to read";
-}
-
-TEST(StreamEnumerator, StreamBadAtItsEndIsAReadError)
-{
-    std::istringstream in("1");
-    in.setstate(std::ios_base::eofbit | std::ios_base::badbit);
-    EXPECT_EQ(walkAll<int>(in).ending, "read error at item 1, line 1: []");
-}
-
 TEST(StreamEnumerator, LastTokenWithoutABlankLeavesEofbit)
 {
     std::istringstream in("1 2");
@@ -510,13 +483,61 @@ TEST(StreamEnumerator, EndedWalkStaysEndedWhenTheStreamGetsMore)
     EXPECT_EQ(enor.itemNumber(), 1U);
 }
 
-TEST(StreamEnumerator, StreamAlreadyAtItsEndIsEmpty)
+// ---------------------------------------------------------------------------
+// Streams in another state than good when the walk starts
+
+struct Prepared {
+    const char* name;
+    const char* text;
+    void (*prepare)(std::istream&);
+    std::string ending;
+};
+
+void PrintTo(const Prepared& c, std::ostream* os)
 {
-    std::istringstream in("7");
-    int seven = 0;
-    in >> seven;
-    EXPECT_EQ(walkAll<int>(in).ending, "end after 0");
+    *os << c.name;
 }
+
+class PreparedStreamTest : public testing::TestWithParam<Prepared> {};
+
+TEST_P(PreparedStreamTest, ReadErrorUnlessCleanlyAtItsEnd)
+{
+    const Prepared& c = GetParam();
+    std::istringstream in(c.text);
+    c.prepare(in);
+    // walkAll() also checks itemNumber() against the error's.
+    EXPECT_EQ(walkAll<int>(in).ending, c.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States,
+    PreparedStreamTest,
+    testing::Values(Prepared{"Failed",
+                             "1 2",
+                             [](std::istream& in) { in.setstate(std::ios_base::failbit); },
+                             "read error at item 1, line 1: []"},
+                    Prepared{"FailedAtItsEndByAReadLoop",
+                             "1 2",
+                             [](std::istream& in) {
+                                 int x = 0;
+                                 while (in >> x) {
+                                 }
+                             },
+                             "read error at item 1, line 1: []"},
+                    Prepared{"BadAtItsEnd",
+                             "1",
+                             [](std::istream& in) {
+                                 in.setstate(std::ios_base::eofbit | std::ios_base::badbit);
+                             },
+                             "read error at item 1, line 1: []"},
+                    Prepared{"AtItsEndIsEmpty",
+                             "7",
+                             [](std::istream& in) {
+                                 int seven = 0;
+                                 in >> seven;
+                             },
+                             "end after 0"}),
+    RowName());
 
 TEST(StreamEnumerator, ExceptionMaskOfTheStreamIsNotObeyed)
 {

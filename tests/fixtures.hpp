@@ -1,0 +1,138 @@
+// fixtures.hpp - what the test files share: the name of a table row, a walk
+// of an enumerator from first() to end(), and an enumerator that logs every
+// call it receives, with the log's current() entries filtered out where the
+// calling order allows any number of them.
+#ifndef FAKTORIALIS_TESTS_FIXTURES_HPP
+#define FAKTORIALIS_TESTS_FIXTURES_HPP
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "enumerator.hpp"
+#include "hidden_run.hpp"
+
+namespace testing_fixtures {
+
+/// A row's name: its `name` member; for a row run on both paths, the name
+/// and the path ("TieVisible").
+template <typename Row>
+std::string nameOf(const Row& row)
+{
+    return row.name;
+}
+
+inline std::string nameOf(Path path)
+{
+    return path == Path::Visible ? "Visible" : "Hidden";
+}
+
+template <typename Row>
+std::string nameOf(const std::tuple<Row, Path>& row)
+{
+    return nameOf(std::get<0>(row)) + nameOf(std::get<1>(row));
+}
+
+/// The name generator of every INSTANTIATE_TEST_SUITE_P.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const testing::TestParamInfo<Row>& row) const
+    {
+        return nameOf(row.param);
+    }
+};
+
+/// Walks `enor` from first() to end(), asking current() and end() twice per
+/// element, and gives up after `limit` elements so that a broken end() can't
+/// hang the test.
+template <typename Item>
+std::vector<Item> walk(Enumerator<Item>& enor, std::size_t limit)
+{
+    std::vector<Item> items;
+    for (enor.first(); !enor.end() && items.size() <= limit; enor.next()) {
+        const Item item = enor.current();
+        // A second call must give the same item; the analyser can't know that
+        // current() is virtual and may be wrong.
+        // cppcheck-suppress knownConditionTrueFalse
+        EXPECT_EQ(item, enor.current()) << "current() changed without next()";
+        EXPECT_FALSE(enor.end()) << "end() changed without next()";
+        items.push_back(item);
+    }
+    return items;
+}
+
+using Log = std::vector<std::string>;
+
+/// Walks a vector of items and logs every call it receives, after `prefix`
+/// ("first", "end:false", "current:2", "next"), so that a test sees exactly
+/// how far a walk went. A current() or next() that the enumerator contract
+/// forbids (before first(), or once end() is true) fails the test, so a log
+/// without its current() entries hides no such call.
+class RecordingEnumerator : public Enumerator<int> {
+public:
+    RecordingEnumerator(Log& log, std::vector<int> items, std::string prefix = "")
+        : _log(log), _items(std::move(items)), _prefix(std::move(prefix))
+    {
+    }
+    void first() override
+    {
+        _log.push_back(_prefix + "first");
+        _started = true;
+        _ind = 0;
+    }
+    void next() override
+    {
+        _log.push_back(_prefix + "next");
+        if (!onItem()) {
+            ADD_FAILURE() << _prefix << "next() before first() or past the end";
+            return;
+        }
+        ++_ind;
+    }
+    bool end() const override
+    {
+        const bool ended = _ind >= _items.size();
+        _log.push_back(_prefix + (ended ? "end:true" : "end:false"));
+        return ended;
+    }
+    int current() const override
+    {
+        if (!onItem()) {
+            _log.push_back(_prefix + "current:none");
+            ADD_FAILURE() << _prefix << "current() before first() or past the end";
+            return 0;
+        }
+        _log.push_back(_prefix + "current:" + std::to_string(_items[_ind]));
+        return _items[_ind];
+    }
+
+private:
+    bool onItem() const { return _started && _ind < _items.size(); }
+
+    Log& _log;
+    std::vector<int> _items;
+    std::string _prefix;
+    std::size_t _ind = 0;
+    bool _started = false;
+};
+
+/// `log` without its current() entries, for the calling orders in which
+/// current() may be called any number of times.
+inline Log withoutCurrent(const Log& log)
+{
+    Log kept;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(kept), [](const std::string& entry) {
+        return entry.find("current:") == std::string::npos;
+    });
+    return kept;
+}
+
+}  // namespace testing_fixtures
+
+#endif
