@@ -180,6 +180,10 @@ private:
     {
         bool inRecord = false;
         try {
+            if (_header == Header::NONE && readHeld()) {
+                _state = State::ON_ITEM;
+                return;
+            }
             for (;;) {
                 const bool header = _header != Header::NONE;
                 _toScratch = header;
@@ -214,6 +218,115 @@ private:
         }
         convert(std::index_sequence_for<Fields...>());
         _state = State::ON_ITEM;
+    }
+
+    using Texts = std::array<std::string_view, fieldCount>;
+
+    // The fast way, for a record that lies whole in the stream buffer's block
+    // up to its \n and needs none of the rules below: its line begins with no
+    // blank, no field begins with a quote, it has the right number of fields
+    // and each is of its type. Its fields are read where they lie, straight
+    // into _current, and its line is consumed. Anywhere else it returns false
+    // having consumed nothing (_current may be half written), and
+    // readRecord() reads the record and reports what is wrong with it.
+    bool readHeld()
+    {
+        if (!_stream.start()) {
+            return false;
+        }
+        std::string_view line = _stream.held();
+        const std::size_t end = line.find('\n');
+        if (end == std::string_view::npos || end == 0 || StreamReader::isBlank(line.front())) {
+            return false;
+        }
+        line = line.substr(0, end);
+        if (line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        Texts fields;
+        if (!(_separated ? splitSeparated(line, fields) : splitBlank(line, fields))) {
+            return false;
+        }
+        setFlags(std::index_sequence_for<Fields...>());
+        if (!readFields(fields, std::index_sequence_for<Fields...>())) {
+            return false;
+        }
+        ++_count;
+        _recordLine = _stream.line();
+        _stream.consumeHeldLine(end + 1);
+        return true;
+    }
+
+    // Splits `line`, which holds no \n, at every separator into exactly
+    // fieldCount fields, none of them quoted.
+    bool splitSeparated(std::string_view line, Texts& fields) const
+    {
+        if (_separator == '\r') {
+            return false;  // a \r is never a separator, see readSeparated()
+        }
+        for (std::size_t i = 0; i + 1 < fieldCount; ++i) {
+            const std::size_t at = line.find(_separator);
+            if (at == std::string_view::npos) {
+                return false;
+            }
+            fields.at(i) = line.substr(0, at);
+            line.remove_prefix(at + 1);
+        }
+        if (line.find(_separator) != std::string_view::npos) {
+            return false;
+        }
+        fields.back() = line;
+        for (const std::string_view field : fields) {
+            if (!field.empty() && field.front() == '"') {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Splits `line`, which holds no \n, at runs of blanks into exactly
+    // fieldCount fields.
+    static bool splitBlank(std::string_view line, Texts& fields)
+    {
+        std::size_t n = 0;
+        const char* p = line.data();
+        const char* const e = p + line.size();
+        for (;;) {
+            while (p != e && StreamReader::isBlank(*p)) {
+                ++p;
+            }
+            if (p == e) {
+                return n == fieldCount;
+            }
+            if (n == fieldCount) {
+                return false;
+            }
+            const char* q = p;
+            while (q != e && !StreamReader::isBlank(*q)) {
+                ++q;
+            }
+            fields.at(n++) = std::string_view(p, static_cast<std::size_t>(q - p));
+            p = q;
+        }
+    }
+
+    template <std::size_t... I>
+    bool readFields(const Texts& fields, std::index_sequence<I...>)
+    {
+        return (readField<I>(std::get<I>(fields)) && ...);
+    }
+
+    // Reads `text` into field I of _current, where ItemReader reads it whole
+    // (a number longer than it keeps is left to readRecord()).
+    template <std::size_t I>
+    bool readField(std::string_view text)
+    {
+        using Reader = std::tuple_element_t<I, std::tuple<ItemReader<Fields>...>>;
+        if (Reader::numeric && text.size() > Reader::kept) {
+            return false;
+        }
+        StreamError::Kind why = StreamError::Kind::MALFORMED;
+        return std::get<I>(_readers).read(text, std::get<I>(_current), why);
     }
 
     // Whether the record just read into _scratch is the header to skip.

@@ -161,6 +161,14 @@ public:
     /// Consumes the first `n` characters of held(), which must hold no \n.
     void consumeHeld(std::size_t n) { Area::advance(*_in.rdbuf(), static_cast<std::ptrdiff_t>(n)); }
 
+    /// Consumes the first `n` characters of held(), the last of which must be
+    /// its first \n: the line count moves on by one.
+    void consumeHeldLine(std::size_t n)
+    {
+        consumeHeld(n);
+        ++_line;
+    }
+
     /// The character at the stream's position, unread, or Traits::eof().
     /// @throw Failure if the stream fails.
     IntType peek()
