@@ -64,13 +64,16 @@
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <istream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -141,7 +144,9 @@ public:
     void next() override
     {
         if (_state == State::ON_ITEM) {
-            advance();
+            if (_header != Header::NONE || !readHeld()) {
+                advance();
+            }
         } else if (_state == State::FAILED) {
             std::rethrow_exception(_error);
         }
@@ -180,7 +185,7 @@ private:
     {
         bool inRecord = false;
         try {
-            if (_header == Header::NONE && readHeld()) {
+            if (_header == Header::NONE && _state == State::UNSTARTED && readHeld()) {
                 _state = State::ON_ITEM;
                 return;
             }
@@ -228,11 +233,16 @@ private:
     // and each is of its type. Its fields are read where they lie, straight
     // into _current, and its line is consumed. Anywhere else it returns false
     // having consumed nothing (_current may be half written), and
-    // readRecord() reads the record and reports what is wrong with it.
+    // readRecord() reads the record and reports what is wrong with it. It
+    // reads nothing from a stream that isn't good, so it throws nothing.
     bool readHeld()
     {
-        if (!_stream.start()) {
+        const std::istream& in = _stream.stream();
+        if (in.rdstate() != std::ios_base::goodbit) {
             return false;
+        }
+        if (in.tie() != nullptr && !_stream.start()) {
+            return false;  // start() flushes the tied stream, as >> would
         }
         std::string_view line = _stream.held();
         const std::size_t end = line.find('\n');
@@ -313,20 +323,42 @@ private:
     template <std::size_t... I>
     bool readFields(const Texts& fields, std::index_sequence<I...>)
     {
-        return (readField<I>(std::get<I>(fields)) && ...);
+        const std::ios_base::fmtflags base = _stream.stream().flags() & std::ios_base::basefield;
+        const bool decimal = base != std::ios_base::hex && base != std::ios_base::oct;
+        return (readField<I>(std::get<I>(fields), decimal) && ...);
     }
 
-    // Reads `text` into field I of _current, where ItemReader reads it whole
-    // (a number longer than it keeps is left to readRecord()).
+    // Reads `text` into field I of _current by the rules of ItemReader, which
+    // reads it whole (a number longer than it keeps is left to readRecord()).
+    // A string is copied into the field's own capacity; a decimal integer of
+    // digits and a minus at most goes straight to std::from_chars, which
+    // reads such a text as ItemReader does.
     template <std::size_t I>
-    bool readField(std::string_view text)
+    bool readField(std::string_view text, bool decimal)
     {
-        using Reader = std::tuple_element_t<I, std::tuple<ItemReader<Fields>...>>;
-        if (Reader::numeric && text.size() > Reader::kept) {
-            return false;
+        using Item = std::tuple_element_t<I, Record>;
+        using Reader = ItemReader<Item>;
+        Item& item = std::get<I>(_current);
+        if constexpr (std::is_same_v<Item, std::string>) {
+            item.clear();
+            item.append(text.data(), text.size());
+            return true;
+        } else {
+            if (Reader::numeric && text.size() > Reader::kept) {
+                return false;
+            }
+            if constexpr (Reader::numeric && std::is_integral_v<Item>) {
+                const char* const end = text.data() + text.size();
+                if (decimal) {
+                    const std::from_chars_result r = std::from_chars(text.data(), end, item);
+                    if (r.ec == std::errc() && r.ptr == end) {
+                        return true;
+                    }
+                }
+            }
+            StreamError::Kind why = StreamError::Kind::MALFORMED;
+            return std::get<I>(_readers).read(text, item, why);
         }
-        StreamError::Kind why = StreamError::Kind::MALFORMED;
-        return std::get<I>(_readers).read(text, std::get<I>(_current), why);
     }
 
     // Whether the record just read into _scratch is the header to skip.
