@@ -244,7 +244,8 @@ private:
         if (in.tie() != nullptr && !_stream.start()) {
             return false;  // start() flushes the tied stream, as >> would
         }
-        std::string_view line = _stream.held();
+        std::streambuf& buf = _stream.buffer();
+        std::string_view line = StreamReader::held(buf);
         const std::size_t end = line.find('\n');
         if (end == std::string_view::npos || end == 0 || StreamReader::isBlank(line.front())) {
             return false;
@@ -263,7 +264,7 @@ private:
         }
         ++_count;
         _recordLine = _stream.line();
-        _stream.consumeHeldLine(end + 1);
+        _stream.consumeHeldLine(buf, end + 1);
         return true;
     }
 
