@@ -376,7 +376,7 @@ const std::string nines(20000, '9');
 INSTANTIATE_TEST_SUITE_P(Inputs,
                          RecordInPlaceTest,
                          testing::Values(Input{"QuotedBetweenPlainRecords",
-                                               "a,1\n\"b,c\",2\nd,3\n",
+                                               "a,1\n\"b,c\",2\n\"d\",3\n",
                                                nameScore,
                                                clean,
                                                {"1: [a][1]", "2: [b,c][2]", "3: [d][3]"},
