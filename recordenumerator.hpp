@@ -245,17 +245,18 @@ private:
             return false;  // start() flushes the tied stream, as >> would
         }
         std::streambuf& buf = _stream.buffer();
-        std::string_view line = StreamReader::held(buf);
-        const std::size_t end = line.find('\n');
-        if (end == std::string_view::npos || end == 0 || StreamReader::isBlank(line.front())) {
+        std::string_view text = StreamReader::held(buf);
+        const std::size_t lineEnd = text.find('\n');
+        if (lineEnd == std::string_view::npos || lineEnd == 0 ||
+            StreamReader::isBlank(text.front())) {
             return false;
         }
-        line = line.substr(0, end);
-        if (line.back() == '\r') {
-            line.remove_suffix(1);
+        text = text.substr(0, lineEnd);
+        if (text.back() == '\r') {
+            text.remove_suffix(1);
         }
         Texts fields;
-        if (!(_separated ? splitSeparated(line, fields) : splitBlank(line, fields))) {
+        if (!(_separated ? splitSeparated(text, fields) : splitBlank(text, fields))) {
             return false;
         }
         setFlags(std::index_sequence_for<Fields...>());
@@ -264,7 +265,7 @@ private:
         }
         ++_count;
         _recordLine = _stream.line();
-        _stream.consumeHeldLine(buf, end + 1);
+        _stream.consumeHeldLine(buf, lineEnd + 1);
         return true;
     }
 
@@ -281,19 +282,19 @@ private:
                 return false;
             }
             fields.at(i) = line.substr(0, at);
+            if (quoted(fields.at(i))) {
+                return false;
+            }
             line.remove_prefix(at + 1);
         }
         if (line.find(_separator) != std::string_view::npos) {
             return false;
         }
         fields.back() = line;
-        for (const std::string_view field : fields) {
-            if (!field.empty() && field.front() == '"') {
-                return false;
-            }
-        }
-        return true;
+        return !quoted(line);
     }
+
+    static bool quoted(std::string_view field) { return !field.empty() && field.front() == '"'; }
 
     // Splits `line`, which holds no \n, at runs of blanks into exactly
     // fieldCount fields.
@@ -349,10 +350,10 @@ private:
                 return false;
             }
             if constexpr (Reader::numeric && std::is_integral_v<Item>) {
-                const char* const end = text.data() + text.size();
+                const char* const last = text.data() + text.size();
                 if (decimal) {
-                    const std::from_chars_result r = std::from_chars(text.data(), end, item);
-                    if (r.ec == std::errc() && r.ptr == end) {
+                    const std::from_chars_result r = std::from_chars(text.data(), last, item);
+                    if (r.ec == std::errc() && r.ptr == last) {
                         return true;
                     }
                 }
