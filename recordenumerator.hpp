@@ -73,13 +73,16 @@
 #else
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <istream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -152,7 +155,9 @@ public:
     void next() override
     {
         if (_state == State::ON_ITEM) {
-            advance();
+            if (_header != Header::NONE || !readHeld()) {
+                advance();
+            }
         } else if (_state == State::FAILED) {
             std::rethrow_exception(_error);
         }
@@ -191,6 +196,10 @@ private:
     {
         bool inRecord = false;
         try {
+            if (_header == Header::NONE && _state == State::UNSTARTED && readHeld()) {
+                _state = State::ON_ITEM;
+                return;
+            }
             for (;;) {
                 const bool header = _header != Header::NONE;
                 _toScratch = header;
@@ -225,6 +234,144 @@ private:
         }
         convert(std::index_sequence_for<Fields...>());
         _state = State::ON_ITEM;
+    }
+
+    using Texts = std::array<std::string_view, fieldCount>;
+
+    // The fast way, for a record that lies whole in the stream buffer's block
+    // up to its \n and needs none of the rules below: its line begins with no
+    // blank, no field begins with a quote, it has the right number of fields
+    // and each is of its type. Its fields are read where they lie, straight
+    // into _current, and its line is consumed. Anywhere else it returns false
+    // having consumed nothing (_current may be half written), and
+    // readRecord() reads the record and reports what is wrong with it. It
+    // reads nothing from a stream that isn't good, so it throws nothing.
+    bool readHeld()
+    {
+        const std::istream& in = _stream.stream();
+        if (in.rdstate() != std::ios_base::goodbit) {
+            return false;
+        }
+        if (in.tie() != nullptr && !_stream.start()) {
+            return false;  // start() flushes the tied stream, as >> would
+        }
+        std::streambuf& buf = _stream.buffer();
+        std::string_view text = StreamReader::held(buf);
+        const std::size_t lineEnd = text.find('\n');
+        if (lineEnd == std::string_view::npos || lineEnd == 0 ||
+            StreamReader::isBlank(text.front())) {
+            return false;
+        }
+        text = text.substr(0, lineEnd);
+        if (text.back() == '\r') {
+            text.remove_suffix(1);
+        }
+        Texts fields;
+        if (!(_separated ? splitSeparated(text, fields) : splitBlank(text, fields))) {
+            return false;
+        }
+        setFlags(std::index_sequence_for<Fields...>());
+        if (!readFields(fields, std::index_sequence_for<Fields...>())) {
+            return false;
+        }
+        ++_count;
+        _recordLine = _stream.line();
+        _stream.consumeHeldLine(buf, lineEnd + 1);
+        return true;
+    }
+
+    // Splits `line`, which holds no \n, at every separator into exactly
+    // fieldCount fields, none of them quoted.
+    bool splitSeparated(std::string_view line, Texts& fields) const
+    {
+        if (_separator == '\r') {
+            return false;  // a \r is never a separator, see readSeparated()
+        }
+        for (std::size_t i = 0; i + 1 < fieldCount; ++i) {
+            const std::size_t at = line.find(_separator);
+            if (at == std::string_view::npos) {
+                return false;
+            }
+            fields.at(i) = line.substr(0, at);
+            if (quoted(fields.at(i))) {
+                return false;
+            }
+            line.remove_prefix(at + 1);
+        }
+        if (line.find(_separator) != std::string_view::npos) {
+            return false;
+        }
+        fields.back() = line;
+        return !quoted(line);
+    }
+
+    static bool quoted(std::string_view field) { return !field.empty() && field.front() == '"'; }
+
+    // Splits `line`, which holds no \n, at runs of blanks into exactly
+    // fieldCount fields.
+    static bool splitBlank(std::string_view line, Texts& fields)
+    {
+        std::size_t n = 0;
+        const char* p = line.data();
+        const char* const e = p + line.size();
+        for (;;) {
+            while (p != e && StreamReader::isBlank(*p)) {
+                ++p;
+            }
+            if (p == e) {
+                return n == fieldCount;
+            }
+            if (n == fieldCount) {
+                return false;
+            }
+            const char* q = p;
+            while (q != e && !StreamReader::isBlank(*q)) {
+                ++q;
+            }
+            fields.at(n++) = std::string_view(p, static_cast<std::size_t>(q - p));
+            p = q;
+        }
+    }
+
+    template <std::size_t... I>
+    bool readFields(const Texts& fields, std::index_sequence<I...>)
+    {
+        const std::ios_base::fmtflags base = _stream.stream().flags() & std::ios_base::basefield;
+        const bool decimal = base != std::ios_base::hex && base != std::ios_base::oct;
+        return (readField<I>(std::get<I>(fields), decimal) && ...);
+    }
+
+    // Reads `text` into field I of _current by the rules of ItemReader, which
+    // reads it whole (a number longer than it keeps is left to readRecord()).
+    // A string is copied into the field's own capacity; a decimal integer of
+    // digits and a minus at most goes straight to std::from_chars, which
+    // reads such a text as ItemReader does.
+    template <std::size_t I>
+    bool readField(std::string_view text, bool decimal)
+    {
+        using Item = std::tuple_element_t<I, Record>;
+        using Reader = ItemReader<Item>;
+        Item& item = std::get<I>(_current);
+        if constexpr (std::is_same_v<Item, std::string>) {
+            item.clear();
+            item.append(text.data(), text.size());
+            return true;
+        } else {
+            if (Reader::numeric && text.size() > Reader::kept) {
+                return false;
+            }
+            if constexpr (Reader::numeric && std::is_integral_v<Item>) {
+                const char* const last = text.data() + text.size();
+                if (decimal) {
+                    const std::from_chars_result r = std::from_chars(text.data(), last, item);
+                    if (r.ec == std::errc() && r.ptr == last) {
+                        return true;
+                    }
+                }
+            }
+            StreamError::Kind why = StreamError::Kind::MALFORMED;
+            return std::get<I>(_readers).read(text, item, why);
+        }
     }
 
     // Whether the record just read into _scratch is the header to skip.

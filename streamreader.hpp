@@ -171,6 +171,25 @@ public:
     /// Consumes the first `n` characters of held(), which must hold no \n.
     void consumeHeld(std::size_t n) { Area::advance(*_in.rdbuf(), static_cast<std::ptrdiff_t>(n)); }
 
+    /// The stream's buffer, looked up once for held(buffer) and
+    /// consumeHeldLine(buffer, n); valid while the stream's rdbuf() stays.
+    std::streambuf& buffer() const { return *_in.rdbuf(); }
+
+    /// held(), from the stream's buffer `buf`.
+    static std::string_view held(const std::streambuf& buf)
+    {
+        const char* const p = Area::next(buf);
+        return {p, static_cast<std::size_t>(Area::last(buf) - p)};
+    }
+
+    /// Consumes the first `n` characters of held(buf), the last of which must
+    /// be its first \n: the line count moves on by one.
+    void consumeHeldLine(std::streambuf& buf, std::size_t n)
+    {
+        Area::advance(buf, static_cast<std::ptrdiff_t>(n));
+        ++_line;
+    }
+
     /// The character at the stream's position, unread, or Traits::eof().
     /// @throw Failure if the stream fails.
     IntType peek()

@@ -345,4 +345,150 @@ TEST(RecordEnumerator, StreamFailedBeforeTheWalkIsAReadError)
     EXPECT_EQ(enor.itemNumber(), 1U);
 }
 
+// Records read where they lie in the buffer's block and records read the
+// careful way, side by side: each input is walked whole (every record but
+// the odd one in one block) and in blocks of sizes that cut some records and
+// not others; every way gives the same records and the same ending.
+class RecordInPlaceTest : public testing::TestWithParam<Input> {};
+
+TEST_P(RecordInPlaceTest, SameRecordsWhereverTheBlocksEnd)
+{
+    const Input& c = GetParam();
+    for (const std::size_t block :
+         {std::size_t{4}, std::size_t{5}, std::size_t{7}, std::size_t{64}}) {
+        BlockBuffer blocks(c.text, block);
+        std::istream in(&blocks);
+        const Walk w = c.walk(in);
+        EXPECT_EQ(w.records, c.records) << "in blocks of " << block;
+        EXPECT_EQ(w.ending, c.ending) << "in blocks of " << block;
+    }
+    std::stringbuf text(c.text, std::ios_base::in);
+    std::istream whole(&text);
+    const Walk w = c.walk(whole);
+    EXPECT_EQ(w.records, c.records);
+    EXPECT_EQ(w.ending, c.ending);
+}
+
+const auto nameCount = &walk<Split::COMMA, Head::NONE, std::string, unsigned>;
+const auto tabbedThree = &walk<Split::TAB, Head::NONE, std::string, std::string, int>;
+const std::string zeros(20000, '0');
+const std::string nines(20000, '9');
+
+INSTANTIATE_TEST_SUITE_P(Inputs,
+                         RecordInPlaceTest,
+                         testing::Values(Input{"QuotedBetweenPlainRecords",
+                                               "a,1\n\"b,c\",2\n\"d\",3\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][1]", "2: [b,c][2]", "3: [d][3]"},
+                                               "end after 3"},
+                                         Input{"QuoteInsideAfterPlain",
+                                               "a,1\nb\"c,2\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][1]", "2: [b\"c][2]"},
+                                               "end after 2"},
+                                         Input{"NumbersTheCarefulWay",
+                                               "a,+5\nb, 6\nc,07\nd,-0\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][5]", "2: [b][6]", "3: [c][7]", "4: [d][0]"},
+                                               "end after 4"},
+                                         Input{"MinusZeroUnsigned",
+                                               "a,-0\nb,4294967295\n",
+                                               nameCount,
+                                               clean,
+                                               {"1: [a][0]", "2: [b][4294967295]"},
+                                               "end after 2"},
+                                         Input{"NegativeUnsigned",
+                                               "a,1\nb,-1\n",
+                                               nameCount,
+                                               clean,
+                                               {"1: [a][1]"},
+                                               "out of range at record 2, line 2, field 2: [-1]"},
+                                         Input{"CrBeforeTheLineEndOnly",
+                                               "a\r,1\r\r\nb,2\r\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a\r][1]", "2: [b][2]"},
+                                               "end after 2"},
+                                         Input{"TabSeparatedLeadingTab",
+                                               "\ta\t1\na\t\t2\n",
+                                               tabbedThree,
+                                               clean,
+                                               {"1: [][a][1]", "2: [a][][2]"},
+                                               "end after 2"},
+                                         Input{"BlankSeparatedCrLfAndTrailingBlanks",
+                                               "ada 36 \r\n\r\n  bob\t7\n",
+                                               blankNameScore,
+                                               clean,
+                                               {"1: [ada][36]", "3: [bob][7]"},
+                                               "end after 2"},
+                                         Input{"BlankSeparatedTooMany",
+                                               "a 1\nb 2 3\n",
+                                               blankNameScore,
+                                               clean,
+                                               {"1: [a][1]"},
+                                               "malformed at record 2, line 2, field 3: [3]"},
+                                         Input{"BadFieldAfterPlainRecords",
+                                               "a,1\nb,2\nc,2x\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][1]", "2: [b][2]"},
+                                               "malformed at record 3, line 3, field 2: [2x]"},
+                                         Input{"TooFewAfterPlainRecords",
+                                               "a,1\n\nb\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][1]"},
+                                               "malformed at record 2, line 3, field 2: []"},
+                                         Input{"LongNumberInALine",
+                                               "a," + zeros + "5\nb,6\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][5]", "2: [b][6]"},
+                                               "end after 2"},
+                                         Input{"LongNumberOutOfRange",
+                                               "a,1\nb," + nines + "\n",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][1]"},
+                                               "out of range at record 2, line 2, field 2: [" +
+                                                   nines.substr(0, ItemReader<int>::kept) + "]"},
+                                         Input{"LastLineWithoutLineEnd",
+                                               "a,1\nb,2",
+                                               nameScore,
+                                               clean,
+                                               {"1: [a][1]", "2: [b][2]"},
+                                               "end after 2"}),
+                         [](const testing::TestParamInfo<Input>& row) { return row.param.name; });
+
+TEST(RecordEnumerator, HexFlagReadsIntegerFieldsInBase16)
+{
+    std::istringstream in("a,ff\nb,0x10\nc,-A\n");
+    in >> std::hex;
+    RecordEnumerator<std::string, int> enor(in, ',');
+    std::vector<int> scores;
+    for (enor.first(); !enor.end(); enor.next()) {
+        scores.push_back(std::get<1>(enor.current()));
+    }
+    EXPECT_EQ(scores, (std::vector<int>{255, 16, -10}));
+}
+
+TEST(RecordEnumerator, StreamFailedDuringTheWalkIsAReadError)
+{
+    std::istringstream in("a,1\nb,2\n");
+    RecordEnumerator<std::string, int> enor(in, ',');
+    enor.first();
+    in.setstate(std::ios_base::failbit);
+    try {
+        enor.next();
+        ADD_FAILURE() << "no error";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
+        EXPECT_EQ(e.itemNumber(), 2U);
+        EXPECT_EQ(e.field(), 0U);
+    }
+}
+
 }  // namespace
