@@ -127,33 +127,33 @@ private:
     }
 
     /// Assumes that the word of object `i` is as noted.
-    [[gnu::always_inline]] void holdOne(std::size_t i) const
+    template <std::size_t i>
+    [[gnu::always_inline]] void holdOne() const
     {
 #if defined(__clang__)
-        assume(wordOf(_objects[i]) == _words[i]);
-#else
-        static_cast<void>(i);
+        assume(wordOf(std::get<i>(_objects)) == std::get<i>(_words));
 #endif
     }
 
-    /// Assumes that `object` is object `i`, and holdOne(i).
-    [[gnu::always_inline]] void holdOne(std::size_t i, const void* object) const
+    /// Assumes that `object` is object `i`, and holdOne<i>().
+    template <std::size_t i>
+    [[gnu::always_inline]] void holdOne(const void* object) const
     {
-        assume(object == _objects[i]);
-        holdOne(i);
+        assume(object == std::get<i>(_objects));
+        holdOne<i>();
     }
 
     template <std::size_t... i>
     [[gnu::always_inline]] void holdAll(std::index_sequence<i...> /*indices*/) const
     {
-        (holdOne(i), ...);
+        (holdOne<i>(), ...);
     }
 
     template <std::size_t... i, typename... Objects>
     [[gnu::always_inline]] void holdAll(std::index_sequence<i...> /*indices*/,
                                         const Objects&... objects) const
     {
-        (holdOne(i, &objects), ...);
+        (holdOne<i>(&objects), ...);
     }
 
     std::array<const void*, count> _objects;
