@@ -61,10 +61,14 @@
 /// including the line end of the record read. The stream is borrowed and
 /// must outlive the enumerator. Not copyable or movable.
 ///
-/// Cost: per record, the characters are scanned a block at a time where the
-/// stream buffer holds them, each field's text is copied into a reused
-/// buffer and read (numbers with std::from_chars); current() returns a copy
-/// of the tuple. The memory held is that of the longest record.
+/// Cost: a record that lies whole in the stream buffer's current block, with
+/// no quote, is split there with memchr and its fields are read in place
+/// (numbers with std::from_chars, strings into the current record's own
+/// capacity, so nothing is allocated per record once warm); any other record
+/// (cut by the block's end, quoted, or bad) is read the careful way, a field
+/// at a time through a reused buffer, with the same results and errors.
+/// current() returns a copy of the tuple. The memory held is that of the
+/// longest record.
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 
