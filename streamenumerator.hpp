@@ -103,6 +103,7 @@
 #include <exception>
 #include <istream>
 #include <string_view>
+#include <type_traits>
 
 #include "enumerator.hpp"
 #include "itemreader.hpp"
@@ -169,7 +170,52 @@ private:
 
     // Reads the next token and makes it the current item; at a clean end the
     // walk ends, and bad data fails it.
-    void advance()
+    [[gnu::always_inline]] void advance()
+    {
+        if (!advanceHeld()) {
+            advanceCarefully();
+        }
+    }
+
+    // The common token, read inline where the buffer holds it: a number (for
+    // integers, plain decimal) that, with the blanks before it and the blank
+    // after it, lies whole in the buffer's current block, on a stream that is
+    // good and untied. Returns false, having consumed and changed nothing,
+    // for anything else, which advanceCarefully() reads.
+    [[gnu::always_inline]] bool advanceHeld()
+    {
+        if constexpr (!ItemReader<Item>::numeric) {
+            return false;
+        } else {
+            if (!_stream.ready()) {
+                return false;
+            }
+            const std::string_view area = _stream.held();
+            std::size_t start = 0;
+            std::uint64_t lines = 0;
+            while (start != area.size() && StreamReader::isBlank(area[start])) {
+                lines += area[start] == '\n' ? 1 : 0;
+                ++start;
+            }
+            _reader.flags(_stream.stream().flags());
+            std::size_t used = 0;
+            if constexpr (std::is_integral_v<Item>) {
+                if (!_reader.readDecimal(area.substr(start), _current, used)) {
+                    return false;
+                }
+            } else if (!_reader.readHeld(area.substr(start), _current, used)) {
+                return false;
+            }
+            _stream.consumeHeld(start + used, lines);
+            ++_count;
+            _itemLine = _stream.line();
+            _state = State::ON_ITEM;
+            return true;
+        }
+    }
+
+    // advance() for every token: blocks, the end, failures and errors.
+    [[gnu::noinline]] void advanceCarefully()
     {
         _reader.clear();
         _reader.flags(_stream.stream().flags());
