@@ -252,11 +252,10 @@ public:
                 ++p;
             }
             const char* const digits = p;
+            const char* const last =
+                static_cast<std::size_t>(end - p) > maxDigits ? p + maxDigits : end;
             unsigned long long magnitude = 0;
-            while (p != end && *p >= '0' && *p <= '9') {
-                if (static_cast<std::size_t>(p - digits) == maxDigits) {
-                    return false;
-                }
+            while (p != last && *p >= '0' && *p <= '9') {
                 magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
                 ++p;
             }

@@ -141,7 +141,7 @@ public:
     /// Reads the next item. Precondition: !end(), except after an error,
     /// where it throws that error again.
     /// @throw StreamError if the item read is bad, or the walk has failed.
-    void next() override
+    [[gnu::always_inline]] void next() override
     {
         if (_state == State::ON_ITEM) {
             advance();
