@@ -84,14 +84,18 @@
 /// std::string must be readable with >>.
 ///
 /// Cost: per item, the characters are scanned where the stream buffer holds
-/// them, a block at a time. A number whose end the buffer holds is read there
-/// by std::from_chars, without a copy; any other token is copied into a
-/// reused buffer first. current() returns a copy of the Item. The memory held
-/// is bounded for numbers, whatever the token's length (itemreader.hpp); a
-/// std::string item holds its whole token. A stream tied to an output stream
-/// (std::cin to std::cout) gets a sentry, with its flush, once per item.
-/// For the time taken against a `while (in >> x)` loop and a std::from_chars
-/// loop, see the README's Performance section.
+/// them, a block at a time. The common token, a number that lies whole in the
+/// buffer's current block with the blank after it, is read inline in next(),
+/// where it stands (a plain decimal integer digit by digit, a floating-point
+/// number by std::from_chars); everything else takes the careful way, a call
+/// out of line, which copies a token the block doesn't hold whole into a
+/// reused buffer first. Both give the same items, errors and positions.
+/// current() returns a copy of the Item. The memory held is bounded for
+/// numbers, whatever the token's length (itemreader.hpp); a std::string item
+/// holds its whole token. A stream tied to an output stream (std::cin to
+/// std::cout) gets a sentry, with its flush, once per item. For the time
+/// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
+/// README's Performance section.
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
 #define FAKTORIALIS_STREAMENUMERATOR_HPP
 
@@ -187,7 +191,7 @@ private:
         if constexpr (!ItemReader<Item>::numeric) {
             return false;
         } else {
-            if (!_stream.ready()) {
+            if (!_stream.quietStart()) {
                 return false;
             }
             const std::string_view area = _stream.held();

@@ -181,7 +181,10 @@ public:
     /// Whether start() would return true and do nothing: the stream is good
     /// and tied to no output stream. A reader that finds it so may read
     /// held() without calling start().
-    bool ready() const { return _in.rdstate() == std::ios_base::goodbit && _in.tie() == nullptr; }
+    bool quietStart() const
+    {
+        return _in.rdstate() == std::ios_base::goodbit && _in.tie() == nullptr;
+    }
 
     /// The character at the stream's position, unread, or Traits::eof().
     /// @throw Failure if the stream fails.
