@@ -230,6 +230,58 @@ public:
         }
     }
 
+    /// The common integer, read inline: at the start of `area`, an optional
+    /// minus, 1 to 19 decimal digits in Item's range, then a blank in `area`.
+    /// Reads it into `item`, sets `used` to its length and returns true; in
+    /// every other case (another base, a +, more digits, out of range, no
+    /// blank after it in `area`, not an integer Item) returns false, leaving
+    /// both alone, and read() or readHeld() decides. What it reads, read()
+    /// reads the same.
+    [[gnu::always_inline]] bool
+    readDecimal(std::string_view area, Item& item, std::size_t& used) const
+    {
+        if constexpr (!(numeric && std::is_integral_v<Item> &&
+                        sizeof(Item) <= sizeof(unsigned long long))) {
+            return false;
+        } else {
+            constexpr std::size_t maxDigits = 19;  // 10^19 - 1 fits the magnitude
+            const char* p = area.data();
+            const char* const end = p + area.size();
+            const bool negative = p != end && *p == '-';
+            if (negative) {
+                ++p;
+            }
+            const char* const digits = p;
+            const char* const last =
+                static_cast<std::size_t>(end - p) > maxDigits ? p + maxDigits : end;
+            unsigned long long magnitude = 0;
+            while (p != last && *p >= '0' && *p <= '9') {
+                magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+                ++p;
+            }
+            if (p == digits || p == end || !isBlank(*p) || base() != 10) {
+                return false;
+            }
+            const auto max = static_cast<unsigned long long>(std::numeric_limits<Item>::max());
+            if (!negative) {
+                if (magnitude > max) {
+                    return false;
+                }
+                item = static_cast<Item>(magnitude);
+            } else if constexpr (std::is_signed_v<Item>) {
+                if (magnitude > max + 1U) {
+                    return false;
+                }
+                item = magnitude == max + 1U ? std::numeric_limits<Item>::min()
+                                             : static_cast<Item>(-static_cast<Item>(magnitude));
+            } else {
+                return false;  // -0 and the out of range: read() decides
+            }
+            used = static_cast<std::size_t>(p - area.data());
+            return true;
+        }
+    }
+
     /// The "C"-locale string stream reading of floating point, which read()
     /// uses where std::from_chars can't read Item; the same results.
     bool readFloatByStream(std::string_view text, Item& item, StreamError::Kind& why)

@@ -84,14 +84,18 @@
 /// std::string must be readable with >>.
 ///
 /// Cost: per item, the characters are scanned where the stream buffer holds
-/// them, a block at a time. A number whose end the buffer holds is read there
-/// by std::from_chars, without a copy; any other token is copied into a
-/// reused buffer first. current() returns a copy of the Item. The memory held
-/// is bounded for numbers, whatever the token's length (itemreader.hpp); a
-/// std::string item holds its whole token. A stream tied to an output stream
-/// (std::cin to std::cout) gets a sentry, with its flush, once per item.
-/// For the time taken against a `while (in >> x)` loop and a std::from_chars
-/// loop, see the README's Performance section.
+/// them, a block at a time. The common token, a number that lies whole in the
+/// buffer's current block with the blank after it, is read inline in next(),
+/// where it stands (a plain decimal integer digit by digit, a floating-point
+/// number by std::from_chars); everything else takes the careful way, a call
+/// out of line, which copies a token the block doesn't hold whole into a
+/// reused buffer first. Both give the same items, errors and positions.
+/// current() returns a copy of the Item. The memory held is bounded for
+/// numbers, whatever the token's length (itemreader.hpp); a std::string item
+/// holds its whole token. A stream tied to an output stream (std::cin to
+/// std::cout) gets a sentry, with its flush, once per item. For the time
+/// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
+/// README's Performance section.
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
 #define FAKTORIALIS_STREAMENUMERATOR_HPP
 
@@ -103,6 +107,7 @@
 #include <exception>
 #include <istream>
 #include <string_view>
+#include <type_traits>
 
 #include "enumerator.hpp"
 #include "itemreader.hpp"
@@ -140,7 +145,7 @@ public:
     /// Reads the next item. Precondition: !end(), except after an error,
     /// where it throws that error again.
     /// @throw StreamError if the item read is bad, or the walk has failed.
-    void next() override
+    [[gnu::always_inline]] void next() override
     {
         if (_state == State::ON_ITEM) {
             advance();
@@ -169,7 +174,52 @@ private:
 
     // Reads the next token and makes it the current item; at a clean end the
     // walk ends, and bad data fails it.
-    void advance()
+    [[gnu::always_inline]] void advance()
+    {
+        if (!advanceHeld()) {
+            advanceCarefully();
+        }
+    }
+
+    // The common token, read inline where the buffer holds it: a number (for
+    // integers, plain decimal) that, with the blanks before it and the blank
+    // after it, lies whole in the buffer's current block, on a stream that is
+    // good and untied. Returns false, having consumed and changed nothing,
+    // for anything else, which advanceCarefully() reads.
+    [[gnu::always_inline]] bool advanceHeld()
+    {
+        if constexpr (!ItemReader<Item>::numeric) {
+            return false;
+        } else {
+            if (!_stream.quietStart()) {
+                return false;
+            }
+            const std::string_view area = _stream.held();
+            std::size_t start = 0;
+            std::uint64_t lines = 0;
+            while (start != area.size() && StreamReader::isBlank(area[start])) {
+                lines += area[start] == '\n' ? 1 : 0;
+                ++start;
+            }
+            _reader.flags(_stream.stream().flags());
+            std::size_t used = 0;
+            if constexpr (std::is_integral_v<Item>) {
+                if (!_reader.readDecimal(area.substr(start), _current, used)) {
+                    return false;
+                }
+            } else if (!_reader.readHeld(area.substr(start), _current, used)) {
+                return false;
+            }
+            _stream.consumeHeld(start + used, lines);
+            ++_count;
+            _itemLine = _stream.line();
+            _state = State::ON_ITEM;
+            return true;
+        }
+    }
+
+    // advance() for every token: blocks, the end, failures and errors.
+    [[gnu::noinline]] void advanceCarefully()
     {
         _reader.clear();
         _reader.flags(_stream.stream().flags());

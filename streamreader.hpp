@@ -190,6 +190,21 @@ public:
         ++_line;
     }
 
+    /// Consumes the first `n` characters of held(), of which `lines` are \n.
+    void consumeHeld(std::size_t n, std::uint64_t lines)
+    {
+        consumeHeld(n);
+        _line += lines;
+    }
+
+    /// Whether start() would return true and do nothing: the stream is good
+    /// and tied to no output stream. A reader that finds it so may read
+    /// held() without calling start().
+    bool quietStart() const
+    {
+        return _in.rdstate() == std::ios_base::goodbit && _in.tie() == nullptr;
+    }
+
     /// The character at the stream's position, unread, or Traits::eof().
     /// @throw Failure if the stream fails.
     IntType peek()

@@ -231,4 +231,73 @@ INSTANTIATE_TEST_SUITE_P(Texts,
                          }()),
                          testing_fixtures::RowName());
 
+// readDecimal(), the inline reading of the common integer: what it reads
+// from a token (a row without blanks), read() reads the same, and it hands
+// over everything else.
+template <typename Item, int base = 10>
+std::string readDecimalAs(const std::string& area)
+{
+    const ItemReader<Item> reader(base == 16  ? std::ios_base::hex
+                                  : base == 8 ? std::ios_base::oct
+                                              : std::ios_base::dec);
+    Item item{};
+    std::size_t used = 0;
+    return reader.readDecimal(area, item, used) ? shown(item) + " of " + std::to_string(used)
+                                                : "handed over";
+}
+
+class ReadDecimalTest : public testing::TestWithParam<Row> {};
+
+TEST_P(ReadDecimalTest, ReadsWhatReadReadsOrHandsOver)
+{
+    const Row& r = GetParam();
+    const std::string area = r.text + " ";
+    const std::string got = r.read == asInt        ? readDecimalAs<int>(area)
+                            : r.read == asShort    ? readDecimalAs<short>(area)
+                            : r.read == asUnsigned ? readDecimalAs<unsigned>(area)
+                            : r.read == asLongLong ? readDecimalAs<long long>(area)
+                            : r.read == asHex      ? readDecimalAs<int, 16>(area)
+                            : r.read == asOct      ? readDecimalAs<int, 8>(area)
+                                                   : readDecimalAs<unsigned long long>(area);
+    if (got != "handed over") {
+        EXPECT_EQ(got, r.expected + " of " + std::to_string(r.text.size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+                         ReadDecimalTest,
+                         testing::ValuesIn([] {
+                             std::vector<Row> rows;
+                             for (const Row& r : texts) {
+                                 const bool integer =
+                                     r.read == asInt || r.read == asShort || r.read == asUnsigned ||
+                                     r.read == asLongLong || r.read == asULongLong ||
+                                     r.read == asHex || r.read == asOct;
+                                 const bool token =
+                                     r.text.find_first_of(" \t\n\v\f\r") == std::string::npos;
+                                 if (integer && token) {
+                                     rows.push_back(r);
+                                 }
+                             }
+                             return rows;
+                         }()),
+                         [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
+
+TEST(ItemReader, ReadDecimalTakesTheCommonIntegerOnly)
+{
+    EXPECT_EQ(readDecimalAs<int>("-42 7"), "-42 of 3");
+    EXPECT_EQ(readDecimalAs<int>("2147483647\n"), "2147483647 of 10");
+    EXPECT_EQ(readDecimalAs<long long>("0000000000000000007\t"), "7 of 19");
+    EXPECT_EQ(readDecimalAs<unsigned long long>("9999999999999999999 "),
+              "9999999999999999999 of 19");
+    EXPECT_EQ(readDecimalAs<int>("-0 "), "0 of 2");
+    for (const char* area : {"42", "", " 42 ", "+42 ", "42x ", "- ", "00000000000000000007 "}) {
+        EXPECT_EQ(readDecimalAs<int>(area), "handed over") << area;
+    }
+    EXPECT_EQ(readDecimalAs<unsigned>("-0 "), "handed over");
+    EXPECT_EQ(readDecimalAs<unsigned long long>("18446744073709551615 "), "handed over");
+    EXPECT_EQ((readDecimalAs<int, 16>("12 ")), "handed over");
+    EXPECT_EQ(readDecimalAs<double>("12 "), "handed over");
+}
+
 }  // namespace

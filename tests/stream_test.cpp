@@ -265,6 +265,38 @@ INSTANTIATE_TEST_SUITE_P(
               clean,
               {"99999999999", "-9223372036854775808"},
               "end after 2"},
+        // The lengths and limits where the inline reading of a number hands
+        // over to the careful one.
+        Input{"NineteenAndTwentyDigits",
+              "0000000000000000007 00000000000000000008 9223372036854775807 ",
+              &walkAll<long long>,
+              clean,
+              {"7", "8", "9223372036854775807"},
+              "end after 3"},
+        Input{"NineteenDigitsAboveLongLongMax",
+              "1 9999999999999999999\n",
+              &walkAll<long long>,
+              clean,
+              {"1"},
+              "out of range at item 2, line 1: [9999999999999999999]"},
+        Input{"UnsignedLongLongOfTwentyDigits",
+              "9999999999999999999 18446744073709551615 18446744073709551616\n",
+              &walkAll<unsigned long long>,
+              clean,
+              {"9999999999999999999", "18446744073709551615"},
+              "out of range at item 3, line 1: [18446744073709551616]"},
+        Input{"ShortLimits",
+              "-32768 32767\n32768",
+              &walkAll<short>,
+              clean,
+              {"-32768", "32767"},
+              "out of range at item 3, line 2: [32768]"},
+        Input{"LineEndsRightAfterTheTokens",
+              "1\n2\n\n3\n-4\n5x\n",
+              ints,
+              clean,
+              {"1", "2", "3", "-4"},
+              "malformed at item 5, line 6: [5x]"},
         Input{"Doubles",
               "2.5 -1e3 0e-400",
               &walkAll<double>,
@@ -606,6 +638,53 @@ TEST(StreamEnumerator, LineIsThatOfTheCurrentItem)
     }
     EXPECT_EQ(lines, (std::vector<std::uint64_t>{1, 3, 3}));
     EXPECT_EQ(enor.line(), 4U) << "after the end, the line the stream ended on";
+}
+
+TEST(StreamEnumerator, LinesAreTheSameInEveryBlockSize)
+{
+    const std::string text = "1\n\n2 3\r\n\t-4\n\n\n5";
+    const std::vector<std::uint64_t> expected{1, 3, 3, 4, 7};
+    for (const std::size_t block :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
+        BlockBuffer blocks(text, block);
+        std::istream in(&blocks);
+        StreamEnumerator<int> enor(in);
+        std::vector<std::uint64_t> lines;
+        for (enor.first(); !enor.end(); enor.next()) {
+            lines.push_back(enor.line());
+        }
+        EXPECT_EQ(lines, expected) << "in blocks of " << block;
+        EXPECT_EQ(enor.line(), 7U) << "in blocks of " << block;
+        EXPECT_EQ(enor.itemNumber(), 5U) << "in blocks of " << block;
+    }
+}
+
+// An output buffer that counts its flushes.
+class FlushCounter : public std::stringbuf {
+public:
+    int flushes = 0;
+
+protected:
+    int sync() override
+    {
+        ++flushes;
+        return 0;
+    }
+};
+
+TEST(StreamEnumerator, TiedOutputIsFlushedBeforeEachItem)
+{
+    std::istringstream in("1 2\n3");
+    FlushCounter counter;
+    std::ostream prompt(&counter);
+    in.tie(&prompt);
+    StreamEnumerator<int> enor(in);
+    std::vector<int> flushes;
+    for (enor.first(); !enor.end(); enor.next()) {
+        flushes.push_back(counter.flushes);
+    }
+    EXPECT_EQ(flushes, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(enor.line(), 2U);
 }
 
 // ---------------------------------------------------------------------------
