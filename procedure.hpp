@@ -83,7 +83,7 @@
 /// std algorithm does: in any function, main() included, with any number of
 /// classes in the file and no attribute or flag. Where they can't be seen (a
 /// procedure run through a base reference from code compiled elsewhere) each
-/// step is a handful of virtual calls, ten to fifty times a hand loop's time
+/// step is a handful of virtual calls, 10 to 75 times a hand loop's time
 /// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
 /// allocated, except the exception object of a run() without an enumerator.
 ///
