@@ -161,12 +161,7 @@ public:
 
     /// What the buffer holds from the stream's position on, unread; empty
     /// where it holds nothing yet or has no get area. See consumeHeld().
-    std::string_view held() const
-    {
-        std::streambuf& buf = *_in.rdbuf();
-        const char* const p = Area::next(buf);
-        return {p, static_cast<std::size_t>(Area::last(buf) - p)};
-    }
+    std::string_view held() const { return held(buffer()); }
 
     /// Consumes the first `n` characters of held(), which must hold no \n.
     void consumeHeld(std::size_t n) { Area::advance(*_in.rdbuf(), static_cast<std::ptrdiff_t>(n)); }
