@@ -24,12 +24,17 @@
 /// Calling order. A procedure with the default hooks calls first() once, then
 /// repeatedly end() and, while end() is false, current() any number of times
 /// followed by next(). After end() has returned true it calls neither current()
-/// nor next() until a new first(). end() and current() don't change the
-/// enumerator; first() may be called again at any time and restarts the walk.
+/// nor next() until a new first(). end(), current() and itemsLeft() don't
+/// change the enumerator; first() may be called again at any time and
+/// restarts the walk.
 ///
 /// Ownership. Procedures hold an enumerator by plain pointer and never delete
 /// it: whoever sets up the computation creates the enumerator, and it must
 /// outlive every run that uses it.
+///
+/// A fifth operation, itemsLeft(), is optional: an enumerator that knows how
+/// many items it has left may say so, and a procedure may then skip end()
+/// where its answer is known to be false.
 ///
 /// Cost. Each operation is one virtual call; where the compiler sees the
 /// dynamic type (a local object, a final class) it can call or inline it
@@ -40,6 +45,8 @@
 #if __cplusplus < 201703L
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
+
+#include <cstddef>
 
 namespace faktorialis {
 
@@ -59,6 +66,14 @@ public:
     virtual Item current() const = 0;
 
     virtual ~Enumerator() {}
+
+    /// How many items are certainly left from the cursor on, the one under it
+    /// included: a procedure may call current() and next() that many times
+    /// without asking end(). A lower bound, never more than are left; 0, the
+    /// default, says nothing. Override it where the count costs nothing to
+    /// know, as over random-access iterators: LinearSearch then asks end()
+    /// once per four items, as std::find_if does.
+    virtual std::size_t itemsLeft() const { return 0; }
 };
 
 }  // namespace faktorialis

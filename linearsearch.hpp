@@ -57,11 +57,22 @@
 /// skeleton's whileCond() and first(); an override of loopCond() replaces the
 /// search itself and must call LinearSearch::loopCond() to keep it.
 ///
+/// Four items at a time: where the enumerator's itemsLeft() says that at least
+/// four items are left (RangeEnumerator over a vector or an array does), run()
+/// asks it once and then takes those four items without asking end(), as
+/// std::find_if does over random-access iterators; loopCond() is still called
+/// for each item. The last items, fewer than four, and every item of an
+/// enumerator that doesn't tell, are walked with end() asked before each.
+/// Hooks must therefore not move the enumerator themselves (call its first()
+/// or next()): a count taken before a hook did would no longer hold. Replacing
+/// it with addEnumerator() is allowed; the new one is asked end() again.
+///
 /// Item must be default-constructible and copy-assignable.
 ///
 /// Cost: per item the skeleton's calls and one cond(), like std::find_if and
-/// std::all_of; the deciding item is copied once. One bool and one Item are
-/// held, nothing is allocated.
+/// std::all_of, with end() once per four items where the enumerator tells
+/// how many are left; the deciding item is copied once. One bool, one Item
+/// and one pointer are held, nothing is allocated.
 #ifndef FAKTORIALIS_LINEARSEARCH_HPP
 #define FAKTORIALIS_LINEARSEARCH_HPP
 
@@ -107,16 +118,20 @@ protected:
     /// Whether the walk goes on: false at the end of the enumeration, at an
     /// item that whileCond() rejects, and at the deciding item, which it
     /// records (result() becomes !optimist and item() the item) before the
-    /// enumerator can move past it. Calls end(), then current() once and
-    /// whileCond() and cond() with that item.
-    [[gnu::always_inline]] bool loopCond() const override { return decideOn(*this->_enor); }
+    /// enumerator can move past it. Calls end(), unless run() knows it is
+    /// false, then current() once and whileCond() and cond() with that item.
+    [[gnu::always_inline]] bool loopCond() const override
+    {
+        return decideOn(*this->_enor, _known != nullptr && _known == this->_enor);
+    }
 
     /// The property searched for. Called once per item that the walk reaches,
     /// in enumeration order, up to and including the deciding item.
     virtual bool cond(const Item& e) const = 0;
 
 public:
-    /// Runs the search, as Procedure::run() does.
+    /// Runs the search, as Procedure::run() does, four items at a time
+    /// while the enumerator's itemsLeft() says that many are left.
     [[gnu::always_inline]] void run() override
     {
 #if defined(__GNUC__) && !defined(__clang__)
@@ -125,12 +140,16 @@ public:
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #endif
         if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->template runWith<true>(
-                [this](const Enumerator<Item>& enor)
-                    __attribute__((always_inline)) { return decideOn(enor); },
-                []() __attribute__((always_inline)) { return false; });
+            this->runInBlocks([this](const Enumerator<Item>& enor, bool known)
+                                  __attribute__((always_inline)) { return decideOn(enor, known); });
         } else {
-            Procedure<Item, bool, Greater<bool>, optimist>::run();
+            // loopCond() may be overridden: it is called, and learns from
+            // _known that end() is false.
+            this->runInBlocks([this](const Enumerator<Item>& enor, bool known)
+                                  __attribute__((always_inline)) {
+                                      const Known mark(*this, known ? &enor : nullptr);
+                                      return this->loopCond();
+                                  });
         }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -138,14 +157,34 @@ public:
     }
 
 private:
-    /// What loopCond() does, on `enor`.
-    [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor) const
+    /// Notes for the length of one loopCond() call the enumerator of which
+    /// run() knows that end() is false, or none.
+    class Known {
+    public:
+        [[gnu::always_inline]] Known(const LinearSearch& search, const Enumerator<Item>* enor)
+            : _search(search)
+        {
+            _search._known = enor;
+        }
+        [[gnu::always_inline]] ~Known() { _search._known = nullptr; }
+        Known(const Known&) = delete;
+        Known& operator=(const Known&) = delete;
+
+    private:
+        const LinearSearch& _search;
+    };
+
+    /// What loopCond() does, on `enor`; with `known`, end() is known to be
+    /// false and isn't asked.
+    [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor, bool known) const
     {
         const TypesUnchanged kept(this, &enor);
-        const bool end = enor.end();
-        kept.hold();
-        if (end) {
-            return false;
+        if (!known) {
+            const bool end = enor.end();
+            kept.hold();
+            if (end) {
+                return false;
+            }
         }
         const Item e = enor.current();
         kept.hold();
@@ -154,7 +193,9 @@ private:
         if (!goOn) {
             return false;
         }
-        const bool decided = cond(e) != optimist;
+        // One item at most decides: the compilers lay the loop out for the
+        // others, as they do the hand loop's early return.
+        const bool decided = __builtin_expect(cond(e) != optimist, false);
         kept.hold();
         if (!decided) {
             return true;
@@ -167,6 +208,9 @@ private:
 private:
     mutable bool _result = optimist;
     mutable Item _item{};
+    /// Within run(), the enumerator whose end() is known to be false for the
+    /// loopCond() being called; null elsewhere.
+    mutable const Enumerator<Item>* _known = nullptr;
 };
 
 }  // namespace faktorialis

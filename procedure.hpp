@@ -43,10 +43,11 @@
 /// Ownership: the procedure borrows its enumerator through addEnumerator() and
 /// never deletes it; the enumerator must outlive every run() that uses it.
 ///
-/// Why run() is virtual: a pattern may give it a faster loop of the same
-/// calling order, as LinearSearch and MaximumSearch do (a loop that knows
-/// when the answer is settled, or is unrolled); being virtual, that loop is
-/// the one run through a Procedure reference too. Users don't override it: a
+/// Why run() is virtual: a pattern may give it a faster loop that calls the
+/// same hooks in the same order, as LinearSearch and MaximumSearch do (a loop
+/// that knows when the answer is settled, or takes four items at a time where
+/// the enumerator says they are there); being virtual, that loop is the one
+/// run through a Procedure reference too. Users don't override it: a
 /// run() of one's own would be another computation than the one the pattern
 /// documents, its hooks no longer called in the documented order (or at all),
 /// its answers no longer reset by init() or kept by the pattern's rules. A
@@ -169,14 +170,21 @@ protected:
     template <typename Settled>
     [[gnu::always_inline]] void runUntilSettled(Settled settled);
 
-    /// runUntilSettled() with `more(enor)` in place of loopCond(), where
+    /// runUntilSettled() with `more(enor, false)` in place of loopCond(), where
     /// `enor` is the enumerator being walked: for a pattern whose loopCond()
     /// is `more(*_enor)`, so that the optimiser sees which enumerator each
-    /// call goes to. With `unrolled` the loop is unrolled by four, for a loop
-    /// that leaves early and that no compiler vectorises anyway (settled() is
-    /// then not asked).
-    template <bool unrolled, typename More, typename Settled>
+    /// call goes to.
+    template <typename More, typename Settled>
     [[gnu::always_inline]] void runWith(More more, Settled settled);
+
+    /// run() as documented, with `more(enor, known)` in place of loopCond(),
+    /// for a loop that leaves early: while the enumerator's itemsLeft() is at
+    /// least four, it takes four steps at a time, each with `known` true,
+    /// which says that end() is false and need not be asked. Each block of
+    /// four asks itemsLeft() once; once it is below four, the rest of the
+    /// walk is step by step, with `known` false.
+    template <typename More>
+    [[gnu::always_inline]] void runInBlocks(More more);
 
     /// Whether `procedure`'s loopCond() is `Own`'s own `loopCond`, not an
     /// override below it, where the compiler can tell (GCC, through its
@@ -210,8 +218,18 @@ public:
     virtual ~Procedure() {}
 
 private:
-    /// Where resumeWalk() takes up the loop.
-    enum class ResumePoint { LoopCond, Current, Next };
+    /// Where a step leaves the loop: nowhere (it goes on, or the walk is
+    /// over), or, where a hook has replaced the enumerator, the point at
+    /// which resumeWalk() takes it up.
+    enum class ResumePoint { None, LoopCond, Current, Next };
+
+    /// One step of the loop: more(*enor, known) and, if it holds, current(),
+    /// body() and next(). Before each call that reads _enor it checks that no
+    /// hook has replaced it; if one has, it sets `resume` to the point at
+    /// which resumeWalk() is to go on. True where the loop goes on.
+    template <typename More, typename Kept>
+    [[gnu::always_inline]] bool
+    advance(Enumerator<Item>* enor, const Kept& kept, More& more, bool known, ResumePoint& resume);
 
     /// The rest of a run() from `point` on, read through _enor at every
     /// step: where a hook has replaced the enumerator. Inlined too, so that
@@ -241,13 +259,13 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
     // through the same pointer as its other calls: GCC can then tell which
     // enumerator it is before it inlines anything.
     if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
-        runWith<false>(
-            [this](const Enumerator<Item>& enor)
+        runWith(
+            [this](const Enumerator<Item>& enor, bool /*known*/)
                 __attribute__((always_inline)) { return loopCondOn(enor); },
             settled);
     } else {
-        runWith<false>(
-            [this](const Enumerator<Item>& /*enor*/)
+        runWith(
+            [this](const Enumerator<Item>& /*enor*/, bool /*known*/)
                 __attribute__((always_inline)) { return loopCond(); },
             settled);
     }
@@ -257,14 +275,12 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <bool unrolled, typename More, typename Settled>
+template <typename More, typename Settled>
 inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled)
 {
     // The loop calls the enumerator through a local, so that the optimiser
-    // knows which one it is. Each time the loop is about to call it, or
-    // loopCond(), which reads _enor, it checks that no call has replaced
-    // _enor, and if one has, the walk goes on in resumeWalk() with the new
-    // enumerator. Where every call is inlined the checks fold away.
+    // knows which one it is; advance() checks before each step that no hook
+    // has replaced it. Where every call is inlined the checks fold away.
     Enumerator<Item>* const enor = _enor;
     if (enor == nullptr) {
         throw MISSING_ENUMERATOR;
@@ -274,89 +290,95 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
     kept.hold();
     first();
     kept.hold();
-    if constexpr (unrolled) {
-        static_cast<void>(settled);
-#pragma GCC unroll 4
-        while (true) {
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::LoopCond);
-                return;
-            }
-            const bool goOn = more(*enor);
-            kept.hold();
-            if (!goOn) {
-                return;
-            }
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::Current);
-                return;
-            }
-            const Item item = enor->current();
-            kept.hold();
-            body(item);
-            kept.hold();
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::Next);
-                return;
-            }
-            enor->next();
-            kept.hold();
-        }
-    } else {
-        for (;;) {
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::LoopCond);
-                return;
-            }
-            const bool goOn = more(*enor);
-            kept.hold();
-            if (!goOn) {
-                return;
-            }
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::Current);
-                return;
-            }
-            const Item item = enor->current();
-            kept.hold();
-            body(item);
-            kept.hold();
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::Next);
-                return;
-            }
+    ResumePoint resume = ResumePoint::None;
+    // Two copies of the loop: up to the settled state, and on from it.
+    // settled() reads only the procedure's state, which next() leaves as it
+    // is, so it is asked after next().
+    [&]() __attribute__((always_inline))
+    {
+        while (advance(enor, kept, more, false, resume)) {
             if (settled()) {
-                break;
-            }
-            enor->next();
-            kept.hold();
-        }
-        for (;;) {
-            enor->next();
-            kept.hold();
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::LoopCond);
-                return;
-            }
-            const bool goOn = more(*enor);
-            kept.hold();
-            if (!goOn) {
-                return;
-            }
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::Current);
-                return;
-            }
-            const Item item = enor->current();
-            kept.hold();
-            body(item);
-            kept.hold();
-            if (_enor != enor) {
-                resumeWalk(ResumePoint::Next);
+                while (advance(enor, kept, more, false, resume)) {
+                }
                 return;
             }
         }
     }
+    ();
+    if (resume != ResumePoint::None) {
+        resumeWalk(resume);
+    }
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename More>
+inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
+{
+    Enumerator<Item>* const enor = _enor;
+    if (enor == nullptr) {
+        throw MISSING_ENUMERATOR;
+    }
+    const TypesUnchanged kept(this, enor);
+    init();
+    kept.hold();
+    first();
+    kept.hold();
+    ResumePoint resume = ResumePoint::None;
+    [&]() __attribute__((always_inline))
+    {
+        // Four steps a block, written out: the block's end test is the
+        // itemsLeft() before it, one for four items.
+        while (_enor == enor) {
+            const bool fourLeft = enor->itemsLeft() >= 4;
+            kept.hold();
+            if (!fourLeft) {
+                break;
+            }
+            if (!advance(enor, kept, more, true, resume) ||
+                !advance(enor, kept, more, true, resume) ||
+                !advance(enor, kept, more, true, resume) ||
+                !advance(enor, kept, more, true, resume)) {
+                return;
+            }
+        }
+        while (advance(enor, kept, more, false, resume)) {
+        }
+    }
+    ();
+    if (resume != ResumePoint::None) {
+        resumeWalk(resume);
+    }
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename More, typename Kept>
+inline bool Procedure<Item, Value, Compare, optimist>::advance(
+    Enumerator<Item>* enor, const Kept& kept, More& more, bool known, ResumePoint& resume)
+{
+    if (_enor != enor) {
+        resume = ResumePoint::LoopCond;
+        return false;
+    }
+    const bool goOn = more(*enor, known);
+    kept.hold();
+    if (!goOn) {
+        return false;
+    }
+    if (_enor != enor) {
+        resume = ResumePoint::Current;
+        return false;
+    }
+    const Item item = enor->current();
+    kept.hold();
+    body(item);
+    kept.hold();
+    if (_enor != enor) {
+        resume = ResumePoint::Next;
+        return false;
+    }
+    enor->next();
+    kept.hold();
+    return true;
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
@@ -364,6 +386,7 @@ inline void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint po
 {
     for (;;) {
         switch (point) {
+        case ResumePoint::None:
         case ResumePoint::LoopCond:
             if (!loopCond()) {
                 return;

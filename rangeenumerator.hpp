@@ -30,7 +30,8 @@
 ///
 /// Cost: an iterator comparison, increment or dereference per operation, and a
 /// copy of the item for each current(); three iterators are held, nothing is
-/// allocated.
+/// allocated. Over random-access iterators itemsLeft() says how many items
+/// are left, so that a LinearSearch asks end() once per four items.
 #ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
 #define FAKTORIALIS_RANGEENUMERATOR_HPP
 
@@ -38,6 +39,7 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <cstddef>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -88,6 +90,18 @@ public:
     bool end() const override { return _cur == _to; }
     /// A copy of the item under the cursor. Precondition: !end().
     Item current() const override { return *_cur; }
+    /// Over random-access iterators the number of items from the cursor to
+    /// `to`; over other iterators 0, which says nothing.
+    std::size_t itemsLeft() const override
+    {
+        if constexpr (std::is_base_of_v<
+                          std::random_access_iterator_tag,
+                          typename std::iterator_traits<Iterator>::iterator_category>) {
+            return static_cast<std::size_t>(_to - _cur);
+        } else {
+            return 0;
+        }
+    }
 
 private:
     Iterator _from, _to;

@@ -3,7 +3,8 @@
 
 Runs each usercode_bench binary at the given sizes, every benchmark repeated
 in random interleaved order, and prints a Markdown table of the ratios of the
-median times (below 1: the framework is faster):
+median (or, with --statistic min, the fastest) times (below 1: the framework
+is faster):
 
     usercode_table.py GCC=out/release/bench/usercode_bench \\
                       Clang=out/clang/bench/usercode_bench [--size 1000000 ...] [--repetitions 5]
@@ -20,9 +21,10 @@ PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistS
 WALKS = ["Vector", "Interval", "Own"]
 
 
-def measure(binary, sizes, repetitions):
-    """Median CPU time per item, in ns, of each benchmark and size."""
-    command = [binary, "--benchmark_filter=/(%s)$" % "|".join(map(str, sizes)),
+def measure(binary, sizes, repetitions, statistic, rows):
+    """CPU time per item, in ns, of each benchmark and size: the median or the
+    minimum over the repetitions."""
+    command = [binary, "--benchmark_filter=^(%s)/.*/(%s)$" % (rows, "|".join(map(str, sizes))),
                "--benchmark_repetitions=%d" % repetitions,
                "--benchmark_enable_random_interleaving=true",
                "--benchmark_format=json"]
@@ -36,7 +38,8 @@ def measure(binary, sizes, repetitions):
         name, size = run["run_name"].rsplit("/", 1)
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
         times[(name, int(size))].append(run["cpu_time"] * scale / int(size))
-    return {key: statistics.median(values) for key, values in times.items()}
+    pick = statistics.median if statistic == "median" else min
+    return {key: pick(values) for key, values in times.items()}
 
 
 def main():
@@ -44,6 +47,12 @@ def main():
     parser.add_argument("binaries", nargs="+", metavar="LABEL=BINARY")
     parser.add_argument("--size", type=int, action="append")
     parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--statistic", choices=["median", "min"], default="median",
+                        help="min: the fastest repetition, which other load on the machine "
+                             "disturbs least")
+    parser.add_argument("--rows", default=".*",
+                        help="a regular expression for the rows, such as "
+                             "'(LinearSearch|OptimistSearch)/Vector'")
     args = parser.parse_args()
     sizes = args.size or [1000000]
 
@@ -51,14 +60,15 @@ def main():
     for entry in args.binaries:
         label, binary = entry.split("=", 1)
         labels.append(label)
-        results.append(measure(binary, sizes, repetitions=args.repetitions))
+        results.append(measure(binary, sizes, args.repetitions, args.statistic, args.rows))
 
     rows = sorted({tuple(name.split("/")) for name, _ in results[0]
                    if not name.endswith("/Framework")},
                   key=lambda row: (row[0].startswith("Hidden"), PATTERNS.index(
                       row[0].replace("Hidden", "")), WALKS.index(row[1])))
 
-    print("framework / other side, median of %d interleaved repetitions" % args.repetitions)
+    print("framework / other side, %s of %d interleaved repetitions"
+          % (args.statistic, args.repetitions))
     print()
     header = ["Pattern", "Walk", "against"]
     for label in labels:

@@ -112,7 +112,7 @@ public:
         return _items[_ind];
     }
 
-private:
+protected:
     bool onItem() const { return _started && _ind < _items.size(); }
 
     Log& _log;
@@ -120,6 +120,24 @@ private:
     std::string _prefix;
     std::size_t _ind = 0;
     bool _started = false;
+};
+
+/// A RecordingEnumerator that also says, through itemsLeft(), how many items
+/// are left, and logs that ("itemsLeft:3"). The recording base still fails
+/// the test at a current() or next() past the end, so a procedure that trusts
+/// the count too far is caught.
+class CountedRecordingEnumerator : public RecordingEnumerator {
+public:
+    CountedRecordingEnumerator(Log& log, std::vector<int> items, std::string prefix = "")
+        : RecordingEnumerator(log, std::move(items), std::move(prefix))
+    {
+    }
+    std::size_t itemsLeft() const override
+    {
+        const std::size_t left = _started ? _items.size() - _ind : 0;
+        _log.push_back(_prefix + "itemsLeft:" + std::to_string(left));
+        return left;
+    }
 };
 
 /// `log` without its current() entries, for the calling orders in which

@@ -27,6 +27,7 @@
 
 namespace {
 
+using testing_fixtures::CountedRecordingEnumerator;
 using testing_fixtures::Log;
 using testing_fixtures::nameOf;
 using testing_fixtures::RecordingEnumerator;
@@ -647,6 +648,119 @@ INSTANTIATE_TEST_SUITE_P(
         testing::ValuesIn(kPaths)),
     RowName());
 // clang-format on
+
+// Over an enumerator that tells how many items are left, the search asks
+// itemsLeft() once per four items and not end() for them; the last items,
+// fewer than four, it walks asking end() as before.
+class LinearSearchBlockTest : public testing::TestWithParam<std::tuple<StopCase, Path>> {};
+
+TEST_P(LinearSearchBlockTest, AsksEndOncePerFourItems)
+{
+    const StopCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
+    Log log;
+    CountedRecordingEnumerator enor(log, c.items);
+    if (c.optimist) {
+        Search<true> pr(even, &log);
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+    } else {
+        Search<false> pr(even, &log);
+        pr.addEnumerator(&enor);
+        runOn(path, pr);
+    }
+    EXPECT_EQ(withoutCurrent(log), c.log);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Enumerations,
+    LinearSearchBlockTest,
+    testing::Combine(testing::Values(
+        StopCase{"SomeStopsInTheSecondBlock", {1, 3, 5, 7, 9, 2, 11, 13, 15}, kSome,
+                 {"first", "itemsLeft:9",
+                  "cond:1", "next", "cond:3", "next", "cond:5", "next", "cond:7", "next",
+                  "itemsLeft:5",
+                  "cond:9", "next", "cond:2"}},
+        StopCase{"SomeStopsAtTheFirstItem", {2, 1, 3, 5}, kSome,
+                 {"first", "itemsLeft:4", "cond:2"}},
+        StopCase{"SomeWithoutMatchEndsStepByStep", {1, 3, 5, 7, 9, 11}, kSome,
+                 {"first", "itemsLeft:6",
+                  "cond:1", "next", "cond:3", "next", "cond:5", "next", "cond:7", "next",
+                  "itemsLeft:2",
+                  "end:false", "cond:9", "next",
+                  "end:false", "cond:11", "next",
+                  "end:true"}},
+        StopCase{"AllWithoutFailureWalksFourByFour", {2, 4, 6, 8, 10, 12, 14, 16}, kAll,
+                 {"first", "itemsLeft:8",
+                  "cond:2", "next", "cond:4", "next", "cond:6", "next", "cond:8", "next",
+                  "itemsLeft:4",
+                  "cond:10", "next", "cond:12", "next", "cond:14", "next", "cond:16", "next",
+                  "itemsLeft:0",
+                  "end:true"}},
+        StopCase{"AllStopsAtTheLastItemOfABlock", {2, 4, 6, 7, 8}, kAll,
+                 {"first", "itemsLeft:5",
+                  "cond:2", "next", "cond:4", "next", "cond:6", "next", "cond:7"}},
+        StopCase{"FewerThanFourStepByStep", {1, 3, 4}, kSome,
+                 {"first", "itemsLeft:3",
+                  "end:false", "cond:1", "next",
+                  "end:false", "cond:3", "next",
+                  "end:false", "cond:4"}},
+        StopCase{"EmptyAsksEndOnce", {}, kAll, {"first", "itemsLeft:0", "end:true"}}),
+        testing::ValuesIn(kPaths)),
+    RowName());
+// clang-format on
+
+// A pessimist search for an even item that, in cond() at item `at`, starts a
+// second enumerator and lends it to the procedure.
+class SwitchingSearch : public LinearSearch<int> {
+public:
+    SwitchingSearch(Log& log, int at, Enumerator<int>& other) : _log(log), _at(at), _other(other) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        _log.push_back("cond:" + std::to_string(e));
+        if (e == _at) {
+            _log.push_back("switch");
+            _other.first();
+            // A const hook that changes the procedure, through a pointer to
+            // itself: only a test does that.
+            _self->addEnumerator(&_other);
+        }
+        return e % 2 == 0;
+    }
+
+private:
+    Log& _log;
+    int _at;
+    Enumerator<int>& _other;
+    SwitchingSearch* _self = this;
+};
+
+// The count the first enumerator gave holds for it alone: after the switch
+// the search asks the new one's end() before each of its items.
+TEST(LinearSearch, AReplacedEnumeratorIsAskedForItsEnd)
+{
+    for (const Path path : kPaths) {
+        SCOPED_TRACE(nameOf(path));
+        Log log;
+        CountedRecordingEnumerator a(log, {1, 3, 5, 7, 9}, "a.");
+        CountedRecordingEnumerator b(log, {11, 4}, "b.");
+        SwitchingSearch pr(log, 3, b);
+        pr.addEnumerator(&a);
+        runOn(path, pr);
+        EXPECT_TRUE(pr.result());
+        EXPECT_EQ(pr.item(), 4);
+        // clang-format off
+        EXPECT_EQ(withoutCurrent(log), (Log{"a.first", "a.itemsLeft:5",
+                                            "cond:1", "a.next",
+                                            "cond:3", "switch", "b.first",
+                                            "b.next",
+                                            "b.end:false", "cond:4"}));
+        // clang-format on
+    }
+}
 
 // A search that also stops at a sentinel, with whileCond() and cond()
 // logged.
