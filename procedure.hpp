@@ -364,6 +364,9 @@ inline bool Procedure<Item, Value, Compare, optimist>::advance(
     if (!goOn) {
         return false;
     }
+    // more() may have called a hook that replaced _enor; the analyser
+    // doesn't see that a const hook can.
+    // cppcheck-suppress knownConditionTrueFalse
     if (_enor != enor) {
         resume = ResumePoint::Current;
         return false;
