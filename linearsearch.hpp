@@ -57,21 +57,21 @@
 /// skeleton's whileCond() and first(); an override of loopCond() replaces the
 /// search itself and must call LinearSearch::loopCond() to keep it.
 ///
-/// Four items at a time: where the enumerator's itemsLeft() says that at least
-/// four items are left (RangeEnumerator over a vector or an array does), run()
-/// asks it once and then takes those four items without asking end(), as
+/// Four items at a time: run() asks the enumerator's itemsLeft() once, after
+/// first(), and where it promises n items (RangeEnumerator over a vector or an
+/// array tells), takes n / 4 times four items without asking end(), as
 /// std::find_if does over random-access iterators; loopCond() is still called
 /// for each item. The last items, fewer than four, and every item of an
 /// enumerator that doesn't tell, are walked with end() asked before each.
-/// Hooks must therefore not move the enumerator themselves (call its first()
-/// or next()): a count taken before a hook did would no longer hold. Replacing
-/// it with addEnumerator() is allowed; the new one is asked end() again.
+/// Hooks must therefore not move the enumerator themselves (call its next()):
+/// the count taken at the start would no longer hold. Replacing it with
+/// addEnumerator() is allowed; the new one is asked end() before each item.
 ///
 /// Item must be default-constructible and copy-assignable.
 ///
 /// Cost: per item the skeleton's calls and one cond(), like std::find_if and
-/// std::all_of, with end() once per four items where the enumerator tells
-/// how many are left; the deciding item is copied once. One bool, one Item
+/// std::all_of, with end() replaced by a count once per four items where the
+/// enumerator tells how many are left; the deciding item is copied once. One bool, one Item
 /// and one pointer are held, nothing is allocated.
 #ifndef FAKTORIALIS_LINEARSEARCH_HPP
 #define FAKTORIALIS_LINEARSEARCH_HPP
@@ -130,8 +130,8 @@ protected:
     virtual bool cond(const Item& e) const = 0;
 
 public:
-    /// Runs the search, as Procedure::run() does, four items at a time
-    /// while the enumerator's itemsLeft() says that many are left.
+    /// Runs the search, as Procedure::run() does, four items at a time as
+    /// far as the enumerator's itemsLeft() says they are there.
     [[gnu::always_inline]] void run() override
     {
 #if defined(__GNUC__) && !defined(__clang__)

@@ -108,6 +108,7 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <cstddef>
 #include <cstdint>
 
 #include "enumerator.hpp"
@@ -178,11 +179,11 @@ protected:
     [[gnu::always_inline]] void runWith(More more, Settled settled);
 
     /// run() as documented, with `more(enor, known)` in place of loopCond(),
-    /// for a loop that leaves early: while the enumerator's itemsLeft() is at
-    /// least four, it takes four steps at a time, each with `known` true,
-    /// which says that end() is false and need not be asked. Each block of
-    /// four asks itemsLeft() once; once it is below four, the rest of the
-    /// walk is step by step, with `known` false.
+    /// for a loop that leaves early: it asks the enumerator's itemsLeft()
+    /// once, after first(), and of the n items it promises takes n / 4 times
+    /// four steps, each with `known` true, which says that end() is false
+    /// and need not be asked; the rest of the walk is step by step, with
+    /// `known` false.
     template <typename More>
     [[gnu::always_inline]] void runInBlocks(More more);
 
@@ -326,14 +327,15 @@ inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
     ResumePoint resume = ResumePoint::None;
     [&]() __attribute__((always_inline))
     {
-        // Four steps a block, written out: the block's end test is the
-        // itemsLeft() before it, one for four items.
-        while (_enor == enor) {
-            const bool fourLeft = enor->itemsLeft() >= 4;
-            kept.hold();
-            if (!fourLeft) {
-                break;
-            }
+        // Four steps a block, written out: the blocks are counted, one
+        // test for four items, as std::find_if does.
+        if (_enor != enor) {
+            resume = ResumePoint::LoopCond;
+            return;
+        }
+        std::size_t blocks = enor->itemsLeft() / 4;
+        kept.hold();
+        for (; blocks != 0; --blocks) {
             if (!advance(enor, kept, more, true, resume) ||
                 !advance(enor, kept, more, true, resume) ||
                 !advance(enor, kept, more, true, resume) ||

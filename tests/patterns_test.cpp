@@ -650,8 +650,9 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 // Over an enumerator that tells how many items are left, the search asks
-// itemsLeft() once per four items and not end() for them; the last items,
-// fewer than four, it walks asking end() as before.
+// itemsLeft() once, after first(), and takes four items at a time without
+// asking end() as long as the count lasts; the last items, fewer than four,
+// it walks asking end() as before.
 class LinearSearchBlockTest : public testing::TestWithParam<std::tuple<StopCase, Path>> {};
 
 TEST_P(LinearSearchBlockTest, AsksEndOncePerFourItems)
@@ -680,23 +681,19 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"SomeStopsInTheSecondBlock", {1, 3, 5, 7, 9, 2, 11, 13, 15}, kSome,
                  {"first", "itemsLeft:9",
                   "cond:1", "next", "cond:3", "next", "cond:5", "next", "cond:7", "next",
-                  "itemsLeft:5",
                   "cond:9", "next", "cond:2"}},
         StopCase{"SomeStopsAtTheFirstItem", {2, 1, 3, 5}, kSome,
                  {"first", "itemsLeft:4", "cond:2"}},
         StopCase{"SomeWithoutMatchEndsStepByStep", {1, 3, 5, 7, 9, 11}, kSome,
                  {"first", "itemsLeft:6",
                   "cond:1", "next", "cond:3", "next", "cond:5", "next", "cond:7", "next",
-                  "itemsLeft:2",
                   "end:false", "cond:9", "next",
                   "end:false", "cond:11", "next",
                   "end:true"}},
         StopCase{"AllWithoutFailureWalksFourByFour", {2, 4, 6, 8, 10, 12, 14, 16}, kAll,
                  {"first", "itemsLeft:8",
                   "cond:2", "next", "cond:4", "next", "cond:6", "next", "cond:8", "next",
-                  "itemsLeft:4",
                   "cond:10", "next", "cond:12", "next", "cond:14", "next", "cond:16", "next",
-                  "itemsLeft:0",
                   "end:true"}},
         StopCase{"AllStopsAtTheLastItemOfABlock", {2, 4, 6, 7, 8}, kAll,
                  {"first", "itemsLeft:5",
