@@ -107,7 +107,10 @@ protected:
         // the walk into the part before the first qualifying item and the part
         // after it, and treat the second as a plain maximum (GCC vectorises it).
         if (_found) {
-            if (Compare()(value, _best)) {
+            // A new best is rare (about ln n of n items in random order): a
+            // branch, as in the hand loop and std::max_element, rather than a
+            // conditional move that makes each item wait for the one before.
+            if (__builtin_expect_with_probability(Compare()(value, _best), false, 0.001)) {
                 _best = std::move(value);
                 _item = e;
             }
