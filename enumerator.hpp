@@ -71,8 +71,8 @@ public:
     /// included: a procedure may call current() and next() that many times
     /// without asking end(). A lower bound, never more than are left; 0, the
     /// default, says nothing. Override it where the count costs nothing to
-    /// know, as over random-access iterators: LinearSearch then asks end()
-    /// once per four items, as std::find_if does.
+    /// know, as over random-access iterators: LinearSearch then takes four
+    /// items per test of the count, as std::find_if does, without end().
     virtual std::size_t itemsLeft() const { return 0; }
 };
 

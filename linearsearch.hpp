@@ -71,8 +71,8 @@
 ///
 /// Cost: per item the skeleton's calls and one cond(), like std::find_if and
 /// std::all_of, with end() replaced by a count once per four items where the
-/// enumerator tells how many are left; the deciding item is copied once. One bool, one Item
-/// and one pointer are held, nothing is allocated.
+/// enumerator tells how many are left; the deciding item is copied once. One
+/// bool, one Item and one pointer are held, nothing is allocated.
 #ifndef FAKTORIALIS_LINEARSEARCH_HPP
 #define FAKTORIALIS_LINEARSEARCH_HPP
 

@@ -31,7 +31,8 @@
 /// Cost: an iterator comparison, increment or dereference per operation, and a
 /// copy of the item for each current(); three iterators are held, nothing is
 /// allocated. Over random-access iterators itemsLeft() says how many items
-/// are left, so that a LinearSearch asks end() once per four items.
+/// are left, so that a LinearSearch takes four items per test of a count,
+/// without end().
 #ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
 #define FAKTORIALIS_RANGEENUMERATOR_HPP
 
