@@ -219,6 +219,11 @@ public:
     virtual ~Procedure() {}
 
 private:
+    /// The start of every run(): the enumerator, which it returns, then
+    /// init() and first().
+    /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
+    [[gnu::always_inline]] Enumerator<Item>* start();
+
     /// Where a step leaves the loop: nowhere (it goes on, or the walk is
     /// over), or, where a hook has replaced the enumerator, the point at
     /// which resumeWalk() takes it up.
@@ -282,15 +287,8 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
     // The loop calls the enumerator through a local, so that the optimiser
     // knows which one it is; advance() checks before each step that no hook
     // has replaced it. Where every call is inlined the checks fold away.
-    Enumerator<Item>* const enor = _enor;
-    if (enor == nullptr) {
-        throw MISSING_ENUMERATOR;
-    }
+    Enumerator<Item>* const enor = start();
     const TypesUnchanged kept(this, enor);
-    init();
-    kept.hold();
-    first();
-    kept.hold();
     ResumePoint resume = ResumePoint::None;
     // Two copies of the loop: up to the settled state, and on from it.
     // settled() reads only the procedure's state, which next() leaves as it
@@ -315,15 +313,8 @@ template <typename Item, typename Value, typename Compare, bool optimist>
 template <typename More>
 inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
 {
-    Enumerator<Item>* const enor = _enor;
-    if (enor == nullptr) {
-        throw MISSING_ENUMERATOR;
-    }
+    Enumerator<Item>* const enor = start();
     const TypesUnchanged kept(this, enor);
-    init();
-    kept.hold();
-    first();
-    kept.hold();
     ResumePoint resume = ResumePoint::None;
     [&]() __attribute__((always_inline))
     {
@@ -350,6 +341,21 @@ inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
     if (resume != ResumePoint::None) {
         resumeWalk(resume);
     }
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+inline Enumerator<Item>* Procedure<Item, Value, Compare, optimist>::start()
+{
+    Enumerator<Item>* const enor = _enor;
+    if (enor == nullptr) {
+        throw MISSING_ENUMERATOR;
+    }
+    const TypesUnchanged kept(this, enor);
+    init();
+    kept.hold();
+    first();
+    kept.hold();
+    return enor;
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>

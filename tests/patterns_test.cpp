@@ -600,12 +600,13 @@ void PrintTo(const StopCase& c, std::ostream* os)
 
 class LinearSearchStopTest : public testing::TestWithParam<std::tuple<StopCase, Path>> {};
 
-TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
+// The calls a search for an even item makes over a Recorder of c.items, on
+// `path`, with cond() logged.
+template <typename Recorder>
+Log searchCalls(const StopCase& c, Path path)
 {
-    const StopCase& c = std::get<0>(GetParam());
-    const Path path = std::get<1>(GetParam());
     Log log;
-    RecordingEnumerator enor(log, c.items);
+    Recorder enor(log, c.items);
     if (c.optimist) {
         Search<true> pr(even, &log);
         pr.addEnumerator(&enor);
@@ -615,7 +616,13 @@ TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
         pr.addEnumerator(&enor);
         runOn(path, pr);
     }
-    EXPECT_EQ(log, c.log);
+    return log;
+}
+
+TEST_P(LinearSearchStopTest, NeverTouchesTheEnumeratorPastTheDecidingItem)
+{
+    const StopCase& c = std::get<0>(GetParam());
+    EXPECT_EQ(searchCalls<RecordingEnumerator>(c, std::get<1>(GetParam())), c.log);
 }
 
 // clang-format off
@@ -658,19 +665,8 @@ class LinearSearchBlockTest : public testing::TestWithParam<std::tuple<StopCase,
 TEST_P(LinearSearchBlockTest, AsksEndOncePerFourItems)
 {
     const StopCase& c = std::get<0>(GetParam());
-    const Path path = std::get<1>(GetParam());
-    Log log;
-    CountedRecordingEnumerator enor(log, c.items);
-    if (c.optimist) {
-        Search<true> pr(even, &log);
-        pr.addEnumerator(&enor);
-        runOn(path, pr);
-    } else {
-        Search<false> pr(even, &log);
-        pr.addEnumerator(&enor);
-        runOn(path, pr);
-    }
-    EXPECT_EQ(withoutCurrent(log), c.log);
+    EXPECT_EQ(withoutCurrent(searchCalls<CountedRecordingEnumerator>(c, std::get<1>(GetParam()))),
+              c.log);
 }
 
 // clang-format off
