@@ -78,8 +78,8 @@
 
 #include <utility>
 
+#include "detail/typesunchanged.hpp"
 #include "enumerator.hpp"
-#include "typesunchanged.hpp"
 
 namespace faktorialis {
 
@@ -100,7 +100,7 @@ public:
     [[gnu::always_inline]] void first() override
     {
         _ended = true;
-        const TypesUnchanged kept(this, &_items);
+        const detail::TypesUnchanged kept(this, &_items);
         _items.first();
         kept.hold(*this, _items);
         const bool ended = _items.end();
@@ -140,7 +140,7 @@ private:
     // Reads the source's current item and its key.
     [[gnu::always_inline]] void readAhead()
     {
-        const TypesUnchanged kept(this, &_items);
+        const detail::TypesUnchanged kept(this, &_items);
         _ahead = _items.current();
         kept.hold(*this, _items);
         _aheadKey = key(_ahead);
@@ -149,10 +149,10 @@ private:
 
     // Folds the run that starts at the item read ahead, and reads the item
     // after it; leaves the walk ended if the source is. Each call into the
-    // source or to a hook is followed by kept.hold() (typesunchanged.hpp).
+    // source or to a hook is followed by kept.hold() (detail/typesunchanged.hpp).
     [[gnu::always_inline]] void readGroup()
     {
-        const TypesUnchanged kept(this, &_items);
+        const detail::TypesUnchanged kept(this, &_items);
         const bool ended = _items.end();
         kept.hold(*this, _items);
         if (ended) {

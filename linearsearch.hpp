@@ -178,7 +178,7 @@ private:
     /// false and isn't asked.
     [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor, bool known) const
     {
-        const TypesUnchanged kept(this, &enor);
+        const detail::TypesUnchanged kept(this, &enor);
         if (!known) {
             const bool end = enor.end();
             kept.hold();

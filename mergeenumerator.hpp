@@ -81,9 +81,9 @@
 #include <optional>
 #include <utility>
 
+#include "detail/typesunchanged.hpp"
 #include "enumerator.hpp"
 #include "ordererror.hpp"
-#include "typesunchanged.hpp"
 
 namespace faktorialis {
 
@@ -108,7 +108,7 @@ public:
         _take = Take::NONE;
         _left.number = 0;
         _right.number = 0;
-        const TypesUnchanged kept(this, &_left.items, &_right.items);
+        const detail::TypesUnchanged kept(this, &_left.items, &_right.items);
         _left.items.first();
         kept.hold(*this, _left.items, _right.items);
         read(_left, OrderError::Side::LEFT);
@@ -128,7 +128,7 @@ public:
     {
         const Take taken = _take;
         _take = Take::NONE;
-        const TypesUnchanged kept(this, &_left.items, &_right.items);
+        const detail::TypesUnchanged kept(this, &_left.items, &_right.items);
         if (taken != Take::RIGHT) {
             _left.items.next();
             kept.hold(*this, _left.items, _right.items);
@@ -176,7 +176,7 @@ private:
     // Reads the item the source stands on, if any, and checks its order.
     [[gnu::always_inline]] void read(Source& s, OrderError::Side side)
     {
-        const TypesUnchanged kept(this, &s.items);
+        const detail::TypesUnchanged kept(this, &s.items);
         s.on = !s.items.end();
         kept.hold(*this, s.items);
         if (!s.on) {

@@ -56,8 +56,8 @@
 
 #include <utility>
 
+#include "detail/typesunchanged.hpp"
 #include "enumerator.hpp"
-#include "typesunchanged.hpp"
 
 namespace faktorialis {
 
@@ -74,7 +74,7 @@ public:
     /// two items.
     [[gnu::always_inline]] void first() override
     {
-        const TypesUnchanged kept(this, &_items);
+        const detail::TypesUnchanged kept(this, &_items);
         _items.first();
         kept.hold(*this, _items);
         const bool ended = _items.end();
@@ -90,7 +90,7 @@ public:
     /// the source's next item the second. Precondition: !end().
     [[gnu::always_inline]] void next() override
     {
-        const TypesUnchanged kept(&_items);
+        const detail::TypesUnchanged kept(&_items);
         _pair.first = _pair.second;
         _items.next();
         kept.hold(_items);
@@ -105,7 +105,7 @@ public:
     /// True once the source has ended.
     [[gnu::always_inline]] bool end() const override
     {
-        const TypesUnchanged kept(&_items);
+        const detail::TypesUnchanged kept(&_items);
         const bool ended = _items.end();
         kept.hold(_items);
         return ended;

@@ -89,7 +89,7 @@
 /// allocated, except the exception object of a run() without an enumerator.
 ///
 /// What the fast path assumes: a hook never destroys and re-creates the
-/// procedure or its enumerator in place (see typesunchanged.hpp); every
+/// procedure or its enumerator in place (see detail/typesunchanged.hpp); every
 /// program that keeps the contracts above does so already.
 ///
 /// Compare and optimist: no operation of the skeleton reads them; the patterns
@@ -111,9 +111,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "detail/typesunchanged.hpp"
 #include "enumerator.hpp"
 #include "ordering.hpp"
-#include "typesunchanged.hpp"
 
 /// The framework's classes. Their names are also declared in the global
 /// namespace, unless FAKTORIALIS_NO_GLOBAL_NAMES is defined before the first
@@ -153,7 +153,7 @@ protected:
     /// What the default loopCond() does, on `enor`.
     [[gnu::always_inline]] bool loopCondOn(const Enumerator<Item>& enor) const
     {
-        const TypesUnchanged kept(this, &enor);
+        const detail::TypesUnchanged kept(this, &enor);
         const bool end = enor.end();
         kept.hold();
         if (end) {
@@ -195,7 +195,7 @@ protected:
     [[gnu::always_inline]] static bool ownLoopCond(const Own* procedure);
 
     // After each call of a hook or of the enumerator within run(), a
-    // TypesUnchanged (typesunchanged.hpp) tells the optimiser that the call
+    // detail::TypesUnchanged (detail/typesunchanged.hpp) tells the optimiser that the call
     // changed the dynamic type of neither the procedure nor the enumerator:
     // then every later call is direct at once wherever the types are known,
     // rather than each only once the one before it has been inlined.
@@ -288,7 +288,7 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
     // knows which one it is; advance() checks before each step that no hook
     // has replaced it. Where every call is inlined the checks fold away.
     Enumerator<Item>* const enor = start();
-    const TypesUnchanged kept(this, enor);
+    const detail::TypesUnchanged kept(this, enor);
     ResumePoint resume = ResumePoint::None;
     // Two copies of the loop: up to the settled state, and on from it.
     // settled() reads only the procedure's state, which next() leaves as it
@@ -314,7 +314,7 @@ template <typename More>
 inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
 {
     Enumerator<Item>* const enor = start();
-    const TypesUnchanged kept(this, enor);
+    const detail::TypesUnchanged kept(this, enor);
     ResumePoint resume = ResumePoint::None;
     [&]() __attribute__((always_inline))
     {
@@ -350,7 +350,7 @@ inline Enumerator<Item>* Procedure<Item, Value, Compare, optimist>::start()
     if (enor == nullptr) {
         throw MISSING_ENUMERATOR;
     }
-    const TypesUnchanged kept(this, enor);
+    const detail::TypesUnchanged kept(this, enor);
     init();
     kept.hold();
     first();

@@ -35,7 +35,7 @@
 /// if its fields are exactly those texts (else it is the first record, so a
 /// file may have the header or not).
 ///
-/// Each field is one Item read by the rules of ItemReader (itemreader.hpp):
+/// Each field is one Item read by the rules of detail::ItemReader (detail/itemreader.hpp):
 /// the whole field is one value, in the "C" locale, never clamped. Blanks
 /// around a field of any type but std::string are ignored (`ada, 36` gives
 /// 36); a std::string field keeps its text exactly, blanks and all (` 36` in
@@ -48,7 +48,7 @@
 ///    extra one), a field that isn't its type, a quote left open at the end
 ///    of the input, text after a closing quote;
 ///  - OUT_OF_RANGE: a number its field's type can't hold;
-///  - READ_ERROR: the stream failed (streamreader.hpp); field() is 0.
+///  - READ_ERROR: the stream failed (detail/streamreader.hpp); field() is 0.
 ///
 /// itemNumber() is the record's 1-based number (records, not lines), line()
 /// the line the record starts on, field() the 1-based field to blame. The
@@ -90,10 +90,10 @@
 #include <utility>
 #include <vector>
 
+#include "detail/itemreader.hpp"
+#include "detail/streamreader.hpp"
 #include "enumerator.hpp"
-#include "itemreader.hpp"
 #include "streamerror.hpp"
-#include "streamreader.hpp"
 
 namespace faktorialis {
 
@@ -185,11 +185,14 @@ public:
 private:
     enum class State { UNSTARTED, ON_ITEM, ENDED, FAILED };
     enum class Header { NONE, ANY, NAMED };
-    using Traits = StreamReader::Traits;
+    using Traits = detail::StreamReader::Traits;
     static constexpr std::size_t fieldCount = sizeof...(Fields);
 
-    static bool isEnd(StreamReader::IntType c) { return Traits::eq_int_type(c, Traits::eof()); }
-    static bool is(StreamReader::IntType c, char ch)
+    static bool isEnd(detail::StreamReader::IntType c)
+    {
+        return Traits::eq_int_type(c, Traits::eof());
+    }
+    static bool is(detail::StreamReader::IntType c, char ch)
     {
         return Traits::eq_int_type(c, Traits::to_int_type(ch));
     }
@@ -223,10 +226,11 @@ private:
                 inRecord = false;
                 --_count;
             }
-        } catch (const StreamReader::Failure& failure) {
+        } catch (const detail::StreamReader::Failure& failure) {
             const std::uint64_t item = inRecord ? _count : _count + 1;
             try {
-                StreamReader::throwReadError(failure, item, _stream.line(), 0, std::string());
+                detail::StreamReader::throwReadError(
+                    failure, item, _stream.line(), 0, std::string());
             } catch (...) {
                 failWith(std::current_exception(), item);
             }
@@ -260,10 +264,10 @@ private:
             return false;  // start() flushes the tied stream, as >> would
         }
         std::streambuf& buf = _stream.buffer();
-        std::string_view text = StreamReader::held(buf);
+        std::string_view text = detail::StreamReader::held(buf);
         const std::size_t lineEnd = text.find('\n');
         if (lineEnd == std::string_view::npos || lineEnd == 0 ||
-            StreamReader::isBlank(text.front())) {
+            detail::StreamReader::isBlank(text.front())) {
             return false;
         }
         text = text.substr(0, lineEnd);
@@ -319,7 +323,7 @@ private:
         const char* p = line.data();
         const char* const e = p + line.size();
         for (;;) {
-            while (p != e && StreamReader::isBlank(*p)) {
+            while (p != e && detail::StreamReader::isBlank(*p)) {
                 ++p;
             }
             if (p == e) {
@@ -329,7 +333,7 @@ private:
                 return false;
             }
             const char* q = p;
-            while (q != e && !StreamReader::isBlank(*q)) {
+            while (q != e && !detail::StreamReader::isBlank(*q)) {
                 ++q;
             }
             fields.at(n++) = std::string_view(p, static_cast<std::size_t>(q - p));
@@ -345,16 +349,16 @@ private:
         return (readField<I>(std::get<I>(fields), decimal) && ...);
     }
 
-    // Reads `text` into field I of _current by the rules of ItemReader, which
+    // Reads `text` into field I of _current by the rules of detail::ItemReader, which
     // reads it whole (a number longer than it keeps is left to readRecord()).
     // A string is copied into the field's own capacity; a decimal integer of
     // digits and a minus at most goes straight to std::from_chars, which
-    // reads such a text as ItemReader does.
+    // reads such a text as detail::ItemReader does.
     template <std::size_t I>
     bool readField(std::string_view text, bool decimal)
     {
         using Item = std::tuple_element_t<I, Record>;
-        using Reader = ItemReader<Item>;
+        using Reader = detail::ItemReader<Item>;
         Item& item = std::get<I>(_current);
         if constexpr (std::is_same_v<Item, std::string>) {
             item.clear();
@@ -402,7 +406,7 @@ private:
             return false;
         }
         setFlags(std::index_sequence_for<Fields...>());
-        StreamReader::IntType c = _separated ? startSeparated() : startBlank();
+        detail::StreamReader::IntType c = _separated ? startSeparated() : startBlank();
         if (isEnd(c) && _pending.empty()) {
             return false;
         }
@@ -420,23 +424,25 @@ private:
     }
 
     // Skips blank lines; returns the first character of the record.
-    StreamReader::IntType startBlank()
+    detail::StreamReader::IntType startBlank()
     {
         _pending.clear();
-        const StreamReader::IntType c = _stream.skip(StreamReader::Blank());
+        const detail::StreamReader::IntType c = _stream.skip(detail::StreamReader::Blank());
         _recordLine = _stream.line();
         return c;
     }
 
     // Skips lines of nothing but blanks; the blanks that begin the record's
     // line are kept in _pending, the start of its first field.
-    StreamReader::IntType startSeparated()
+    detail::StreamReader::IntType startSeparated()
     {
         const char sep = _separator;
         for (;;) {
             _pending.clear();
-            const StreamReader::IntType c = _stream.take(
-                [sep](char ch) { return !StreamReader::isBlank(ch) || ch == '\n' || ch == sep; },
+            const detail::StreamReader::IntType c = _stream.take(
+                [sep](char ch) {
+                    return !detail::StreamReader::isBlank(ch) || ch == '\n' || ch == sep;
+                },
                 [this](const char* b, const char* e) { _pending.append(b, e); });
             if (is(c, '\n')) {
                 _stream.bump();
@@ -451,14 +457,15 @@ private:
     }
 
     // Fields at runs of blanks, up to \n or the end.
-    void readBlank(StreamReader::IntType c)
+    void readBlank(detail::StreamReader::IntType c)
     {
         for (;;) {
             const std::size_t field = _fields++;
-            c = _stream.take(StreamReader::Blank(), [this, field](const char* b, const char* e) {
-                appendField(field, b, e);
-            });
-            c = _stream.skip([](char ch) { return StreamReader::isBlank(ch) && ch != '\n'; });
+            c = _stream.take(
+                detail::StreamReader::Blank(),
+                [this, field](const char* b, const char* e) { appendField(field, b, e); });
+            c = _stream.skip(
+                [](char ch) { return detail::StreamReader::isBlank(ch) && ch != '\n'; });
             if (is(c, '\n')) {
                 _stream.bump();
                 return;
@@ -470,7 +477,7 @@ private:
     }
 
     // Fields at every separator, quoted or not, up to \n or the end.
-    void readSeparated(StreamReader::IntType c)
+    void readSeparated(detail::StreamReader::IntType c)
     {
         const char sep = _separator;
         bool atFieldStart = true;
@@ -525,18 +532,18 @@ private:
 
     // Reads a quoted field from its opening quote; returns the character
     // after the closing one, which must end the field.
-    StreamReader::IntType readQuoted(std::size_t field)
+    detail::StreamReader::IntType readQuoted(std::size_t field)
     {
         _stream.bump();
         for (;;) {
-            const StreamReader::IntType c = _stream.take(
+            const detail::StreamReader::IntType c = _stream.take(
                 [](char ch) { return ch == '"'; },
                 [this, field](const char* b, const char* e) { appendField(field, b, e); });
             if (isEnd(c)) {
                 failField(field);  // a quote left open
             }
             _stream.bump();
-            const StreamReader::IntType after = _stream.peek();
+            const detail::StreamReader::IntType after = _stream.peek();
             if (!is(after, '"')) {
                 if (!is(after, _separator) && !is(after, '\n') && !is(after, '\r') &&
                     !isEnd(after)) {
@@ -635,11 +642,11 @@ private:
         std::rethrow_exception(_error);
     }
 
-    StreamReader _stream;
+    detail::StreamReader _stream;
     bool _separated = false;
     std::array<bool, 256> _stops{};  // the separator, \n and \r: an unquoted field's ends
     char _separator = ' ';
-    std::tuple<ItemReader<Fields>...> _readers;
+    std::tuple<detail::ItemReader<Fields>...> _readers;
     Record _current;
     State _state = State::UNSTARTED;
     Header _header = Header::NONE;

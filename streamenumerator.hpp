@@ -17,8 +17,8 @@
 ///
 /// Tokens. The stream is cut into tokens at blanks: space, `\t`, `\n`, `\v`, `\f`
 /// and `\r`, the blanks of the "C" locale, whatever the stream's locale says.
-/// Each token must be exactly one Item, read by the rules of ItemReader
-/// (itemreader.hpp): numbers with std::from_chars, std::string as it stands,
+/// Each token must be exactly one Item, read by the rules of detail::ItemReader
+/// (detail/itemreader.hpp): numbers with std::from_chars, std::string as it stands,
 /// bool, characters and types of your own with their operator>>. "12abc"
 /// as int is a malformed item, not 12 followed by something else, and "1,234"
 /// is malformed too. An Item whose >> would read across a blank (a pair
@@ -37,7 +37,7 @@
 ///  - OUT_OF_RANGE: a number the Item can't hold (99999999999, -99999999999
 ///    as a 32-bit int; -1 as unsigned; 1e400 as double; 1e-400 too, rather
 ///    than a silent 0). The value is never clamped;
-///  - READ_ERROR: the stream failed (streamreader.hpp). An exception thrown
+///  - READ_ERROR: the stream failed (detail/streamreader.hpp). An exception thrown
 ///    by the stream buffer (libstdc++'s file buffers throw on a failed read)
 ///    is caught, the stream gets badbit, and the StreamError carries the
 ///    exception as its nested one. A stream already failed or bad before the
@@ -91,7 +91,7 @@
 /// out of line, which copies a token the block doesn't hold whole into a
 /// reused buffer first. Both give the same items, errors and positions.
 /// current() returns a copy of the Item. The memory held is bounded for
-/// numbers, whatever the token's length (itemreader.hpp); a std::string item
+/// numbers, whatever the token's length (detail/itemreader.hpp); a std::string item
 /// holds its whole token. A stream tied to an output stream (std::cin to
 /// std::cout) gets a sentry, with its flush, once per item. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
@@ -109,10 +109,10 @@
 #include <string_view>
 #include <type_traits>
 
+#include "detail/itemreader.hpp"
+#include "detail/streamreader.hpp"
 #include "enumerator.hpp"
-#include "itemreader.hpp"
 #include "streamerror.hpp"
-#include "streamreader.hpp"
 
 namespace faktorialis {
 
@@ -188,7 +188,7 @@ private:
     // for anything else, which advanceCarefully() reads.
     [[gnu::always_inline]] bool advanceHeld()
     {
-        if constexpr (!ItemReader<Item>::numeric) {
+        if constexpr (!detail::ItemReader<Item>::numeric) {
             return false;
         } else {
             if (!_stream.quietStart()) {
@@ -197,7 +197,7 @@ private:
             const std::string_view area = _stream.held();
             std::size_t start = 0;
             std::uint64_t lines = 0;
-            while (start != area.size() && StreamReader::isBlank(area[start])) {
+            while (start != area.size() && detail::StreamReader::isBlank(area[start])) {
                 lines += area[start] == '\n' ? 1 : 0;
                 ++start;
             }
@@ -226,9 +226,9 @@ private:
         bool inToken = false;
         std::string_view held;
         try {
-            if (!_stream.start() ||
-                StreamReader::Traits::eq_int_type(_stream.skip(StreamReader::Blank()),
-                                                  StreamReader::Traits::eof())) {
+            if (!_stream.start() || detail::StreamReader::Traits::eq_int_type(
+                                        _stream.skip(detail::StreamReader::Blank()),
+                                        detail::StreamReader::Traits::eof())) {
                 _state = State::ENDED;
                 return;
             }
@@ -241,15 +241,16 @@ private:
                 _state = State::ON_ITEM;
                 return;
             }
-            held = _stream.takeHeld(StreamReader::Blank());
+            held = _stream.takeHeld(detail::StreamReader::Blank());
             if (held.empty()) {
-                _stream.take(StreamReader::Blank(),
+                _stream.take(detail::StreamReader::Blank(),
                              [this](const char* b, const char* e) { _reader.append(b, e); });
             }
-        } catch (const StreamReader::Failure& failure) {
+        } catch (const detail::StreamReader::Failure& failure) {
             const std::uint64_t item = inToken ? _count : _count + 1;
             try {
-                StreamReader::throwReadError(failure, item, _stream.line(), 0, _reader.text());
+                detail::StreamReader::throwReadError(
+                    failure, item, _stream.line(), 0, _reader.text());
             } catch (...) {
                 failWith(std::current_exception(), item);
             }
@@ -274,8 +275,8 @@ private:
         std::rethrow_exception(_error);
     }
 
-    StreamReader _stream;
-    ItemReader<Item> _reader;
+    detail::StreamReader _stream;
+    detail::ItemReader<Item> _reader;
     Item _current;
     State _state = State::UNSTARTED;
     std::uint64_t _count = 0;     // tokens read so far

@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "detail/itemreader.hpp"
 #include "fixtures.hpp"
-#include "itemreader.hpp"
 
 namespace {
+
+using faktorialis::detail::ItemReader;
 
 std::string kindName(StreamError::Kind kind)
 {

@@ -5,6 +5,7 @@
 #define FAKTORIALIS_NO_GLOBAL_NAMES
 
 #include "counting.hpp"
+#include "detail/streamreader.hpp"
 #include "enumeratorrange.hpp"
 #include "greater.hpp"
 #include "groupenumerator.hpp"
@@ -21,7 +22,6 @@
 #include "recordenumerator.hpp"
 #include "streamenumerator.hpp"
 #include "streamerror.hpp"
-#include "streamreader.hpp"
 #include "summation.hpp"
 
 struct Less {

@@ -19,6 +19,6 @@ template class faktorialis::StreamEnumerator<float>;
 template class faktorialis::StreamEnumerator<long double>;
 template class faktorialis::StreamEnumerator<unsigned char>;
 template class faktorialis::StreamEnumerator<short>;
-template class faktorialis::ItemReader<unsigned long long>;
+template class faktorialis::detail::ItemReader<unsigned long long>;
 template class faktorialis::RecordEnumerator<std::string, int, double>;
 template class faktorialis::RecordEnumerator<char, bool, unsigned>;

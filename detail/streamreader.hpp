@@ -4,8 +4,9 @@
 /// skipped, lines counted, a buffer's failures caught, and the stream's state
 /// left as >> would leave it.
 ///
-/// @class faktorialis::StreamReader
+/// @class faktorialis::detail::StreamReader
 /// @code
+/// using faktorialis::detail::StreamReader;
 /// std::istringstream in("  12 ab\n");
 /// StreamReader reader(in);
 /// std::string token;
@@ -36,8 +37,8 @@
 /// The stream is borrowed and must outlive the reader. Cost: per block one
 /// scan with the caller's predicate; per character only that predicate (and
 /// a comparison with \n, for the line count).
-#ifndef FAKTORIALIS_STREAMREADER_HPP
-#define FAKTORIALIS_STREAMREADER_HPP
+#ifndef FAKTORIALIS_DETAIL_STREAMREADER_HPP
+#define FAKTORIALIS_DETAIL_STREAMREADER_HPP
 
 #if __cplusplus < 201703L
 #error "faktorialis needs C++17 or later (-std=c++17)"
@@ -54,9 +55,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "streamerror.hpp"
+#include "../streamerror.hpp"
 
-namespace faktorialis {
+namespace faktorialis::detail {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the buffer
 // is scanned between its get pointers.
@@ -347,11 +348,7 @@ private:
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
-}  // namespace faktorialis
-
-#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
-using faktorialis::StreamReader;
-#endif
+}  // namespace faktorialis::detail
 
 #endif  // C++17
 #endif

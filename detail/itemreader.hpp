@@ -2,8 +2,9 @@
 /// @brief ItemReader<Item>: the exact reading of one item from its text, as
 /// StreamEnumerator reads a token and RecordEnumerator a field.
 ///
-/// @class faktorialis::ItemReader
+/// @class faktorialis::detail::ItemReader
 /// @code
+/// using faktorialis::detail::ItemReader;
 /// ItemReader<int> reader;
 /// int n = 0;
 /// StreamError::Kind why = StreamError::Kind::MALFORMED;
@@ -50,8 +51,8 @@
 /// Cost: for a number, one copy of its text into a reused string and one
 /// std::from_chars; no string stream is made. Other types go through a
 /// reused string stream, as >> would.
-#ifndef FAKTORIALIS_ITEMREADER_HPP
-#define FAKTORIALIS_ITEMREADER_HPP
+#ifndef FAKTORIALIS_DETAIL_ITEMREADER_HPP
+#define FAKTORIALIS_DETAIL_ITEMREADER_HPP
 
 #if __cplusplus < 201703L
 #error "faktorialis needs C++17 or later (-std=c++17)"
@@ -69,9 +70,9 @@
 #include <system_error>
 #include <type_traits>
 
-#include "streamerror.hpp"
+#include "../streamerror.hpp"
 
-namespace faktorialis {
+namespace faktorialis::detail {
 
 #if defined(__GNUC__)
 #define FAKTORIALIS_ITEMREADER_FLATTEN [[gnu::flatten]]
@@ -640,11 +641,7 @@ private:
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
-}  // namespace faktorialis
-
-#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
-using faktorialis::ItemReader;
-#endif
+}  // namespace faktorialis::detail
 
 #endif  // C++17
 #endif

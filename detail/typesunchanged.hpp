@@ -3,7 +3,7 @@
 /// polymorphic objects left their dynamic types as they were, so that every
 /// later call into them is direct wherever their types are known.
 ///
-/// @class faktorialis::TypesUnchanged
+/// @class faktorialis::detail::TypesUnchanged
 /// The framework calls virtual operations of objects it borrows: run() those
 /// of its procedure and enumerator (procedure.hpp), an enumerator built on
 /// enumerators those of its sources (pairenumerator.hpp, groupenumerator.hpp,
@@ -21,7 +21,7 @@
 ///
 /// IntervalEnumerator enor(1, 3);
 /// Enumerator<int>& items = enor;             // as a borrower holds it
-/// const TypesUnchanged kept(&items);
+/// const faktorialis::detail::TypesUnchanged kept(&items);
 /// int sum = 0;
 /// items.first();
 /// kept.hold(items);                          // items is the object noted,
@@ -54,8 +54,8 @@
 /// Cost: nothing at run time. With Clang, each hold() is a __builtin_assume()
 /// that the optimiser uses and drops; with other compilers the class is
 /// empty and does nothing.
-#ifndef FAKTORIALIS_TYPESUNCHANGED_HPP
-#define FAKTORIALIS_TYPESUNCHANGED_HPP
+#ifndef FAKTORIALIS_DETAIL_TYPESUNCHANGED_HPP
+#define FAKTORIALIS_DETAIL_TYPESUNCHANGED_HPP
 
 #if __cplusplus < 201703L
 #error "faktorialis needs C++17 or later (-std=c++17)"
@@ -67,7 +67,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace faktorialis {
+namespace faktorialis::detail {
 
 /// The vtable pointers of `count` objects, noted at construction; hold()
 /// tells the optimiser they are unchanged. Precondition of every hold(): no
@@ -164,11 +164,7 @@ private:
 template <typename... Objects>
 TypesUnchanged(const Objects*...) -> TypesUnchanged<sizeof...(Objects)>;
 
-}  // namespace faktorialis
-
-#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
-using faktorialis::TypesUnchanged;
-#endif
+}  // namespace faktorialis::detail
 
 #endif  // C++17
 #endif
