@@ -7,6 +7,7 @@
 #   bash tests/packages.sh out/release
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -61,8 +62,9 @@ done
 [[ $(field "$dev_deb" Package) == libfaktorialis-dev ]] || fail "Package: $(field "$dev_deb" Package)"
 [[ -z $(field "$dev_deb" Depends) ]] || fail "libfaktorialis-dev depends on $(field "$dev_deb" Depends)"
 
-# What each package holds: the program and its man page, or the headers, the
-# CMake package and the .pc file; each its copyright file and changelog.
+# What each package holds: the program and its man page, or the headers (every
+# one of headers.txt), the CMake package and the .pc file; each its copyright
+# file and changelog.
 holds() { # root path...
     local root=$1
     shift
@@ -72,7 +74,8 @@ holds() { # root path...
 }
 holds "$scratch/program" usr/bin/faktorialis usr/share/man/man1/faktorialis.1.gz \
     usr/share/doc/faktorialis/copyright usr/share/doc/faktorialis/changelog.gz
-holds "$scratch/dev" usr/include/faktorialis/summation.hpp usr/include/faktorialis/version.hpp \
+mapfile -t headers < <(grep . "$source_dir/headers.txt")
+holds "$scratch/dev" "${headers[@]/#/usr/include/faktorialis/}" usr/include/faktorialis/version.hpp \
     usr/share/cmake/faktorialis/faktorialisConfig.cmake usr/share/pkgconfig/faktorialis.pc \
     usr/share/doc/libfaktorialis-dev/copyright usr/share/doc/libfaktorialis-dev/changelog.gz
 [[ ! -e $scratch/program/usr/include ]] || fail "the program's package holds headers"
