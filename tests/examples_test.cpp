@@ -719,4 +719,82 @@ INSTANTIATE_TEST_SUITE_P(
         LongToken{"FortyMiBOfLeadingZeros", "-", '0', 40 * MiB, "negative numbers: 1\n", "", 0}),
     testing_fixtures::RowName());
 
+// A record with a string field of 200 MiB: the program holds the text it
+// read and the item it hands out, each about the field's size, and little
+// besides.
+struct LongField {
+    const char* name;
+    const char* program;
+    char filler;         // the field's bytes
+    std::string rest;    // the rest of the record, after the field
+    std::string before;  // the output before the field
+    std::string after;   // and after it
+    const char* skip;    // why the row can't hold yet, or nullptr
+};
+
+void PrintTo(const LongField& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LongFieldTest : public testing::TestWithParam<LongField> {};
+
+TEST_P(LongFieldTest, NeedsAboutTwiceTheField)
+{
+    const LongField& c = GetParam();
+    if (c.skip != nullptr) {
+        GTEST_SKIP() << c.skip;
+    }
+    if (FAKTORIALIS_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' shadow memory is not the program's";
+    }
+    const std::size_t size = 200 * MiB;
+    std::size_t sent = 0;
+    bool restSent = false;
+    testing_process::Child child(c.program);
+    const auto r = child.finish([&](std::string& piece) {
+        if (sent < size) {
+            const std::size_t n = std::min<std::size_t>(1 << 16, size - sent);
+            piece.append(n, c.filler);
+            sent += n;
+        } else if (!restSent) {
+            piece += c.rest;
+            restSent = true;
+        }
+    });
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.size(), c.before.size() + size + c.after.size());
+    EXPECT_EQ(r.out.compare(0, c.before.size(), c.before), 0);
+    EXPECT_EQ(r.out.find_first_not_of(c.filler, c.before.size()), c.before.size() + size);
+    EXPECT_EQ(r.out.compare(c.before.size() + size, c.after.size(), c.after), 0);
+    EXPECT_LE(r.peakKiB, static_cast<long>((2 * size + 64 * MiB) / 1024))
+        << "peak resident set in KiB";
+    RecordProperty("peak_kib", std::to_string(r.peakKiB));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    LongFieldTest,
+    testing::Values(LongField{"TopscoreName",
+                              topscore,
+                              'x',
+                              ",5\n",
+                              "topscore: ",
+                              " with 5 (line 1)\n",
+                              "peaks at 1003 MiB (803 MiB after a header line): "
+                              "RecordEnumerator keeps its text, the text skipHeader() checked, "
+                              "its record and current()'s copy, and MaximumSearch a copy of its "
+                              "item"},
+                    LongField{"TotalsKey",
+                              totals,
+                              'k',
+                              " 5\n",
+                              "",
+                              " 5\n",
+                              "peaks at 1203 MiB: RecordEnumerator keeps its text, its record and "
+                              "current()'s copy, and GroupEnumerator the item read ahead, its key, "
+                              "the group's key and the returned pair"}),
+    testing_fixtures::RowName());
+
 }  // namespace
