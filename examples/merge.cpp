@@ -18,6 +18,15 @@
 // and status 1, after the keys below it have been printed. A file that can't
 // be opened or read is reported on standard error the same way, with
 // status 1; so is a command line without exactly two files.
+//
+// The keys are written a block at a time (a line at a time to a
+// terminal). A write that fails (a full disk, a closed standard output, a
+// pipe whose reader has gone while SIGPIPE is ignored) ends the program
+// there, before it reads on, with
+//   merge: write error: REASON
+// and status 1. When bad data ends the program first, the keys before it
+// are written then: if that fails, the write error is reported before the
+// bad data.
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -85,6 +94,24 @@ protected:
 
 namespace {
 
+/// Says that writing to standard output failed with `error`, the errno of
+/// the failed write; returns the exit status.
+int writeError(int error)
+{
+    std::cerr << "merge: write error: " << std::strerror(error) << '\n';
+    return 1;
+}
+
+/// Writes what standard output holds; returns 0, or the status of a failed
+/// write after saying so.
+int flushOutput()
+{
+    if (!std::cout.flush()) {
+        return writeError(errno);
+    }
+    return 0;
+}
+
 int run(const std::vector<std::string>& args)
 {
     if (args.size() != 3) {
@@ -111,35 +138,34 @@ int run(const std::vector<std::string>& args)
             } else {
                 std::cout << "> " << *keys.second << '\n';
             }
+            if (!std::cout) {
+                return writeError(errno);
+            }
         }
     } catch (const OrderError& e) {
         const KeyFile& file = e.side() == OrderError::Side::LEFT ? left : right;
-        std::cout.flush();
+        flushOutput();
         std::cerr << "merge: " << file.name() << ": line " << file.line()
                   << ": key not above the one before\n";
         return 1;
     }
-    if (!std::cout.flush()) {
-        const int error = errno;
-        std::cerr << "merge: write error: " << std::strerror(error) << '\n';
-        return 1;
-    }
-    return 0;
+    return flushOutput();
 }
 
 }  // namespace
 
 // Every exception, bad data and std::bad_alloc alike, ends the program with
 // one line on standard error and status 1; the lines already printed stay
-// printed.
+// printed (or their write error is the line before).
 int main(int argc, char* argv[])
 {
     try {
         return run(std::vector<std::string>(argv, std::next(argv, argc)));
     } catch (const std::exception& e) {
-        std::cout.flush();
+        flushOutput();
         std::cerr << "merge: " << e.what() << '\n';
     } catch (...) {
+        flushOutput();
         std::cerr << "merge: unknown error\n";
     }
     return 1;

@@ -14,6 +14,15 @@
 // word after the amount, a total beyond 64 bits, a failed read) is reported
 // on standard error with its line, and the program exits with status 1;
 // the totals already printed stay printed.
+//
+// The totals are written a block at a time (a line at a time to a
+// terminal). A write that fails (a full disk, a closed standard output, a
+// pipe whose reader has gone while SIGPIPE is ignored) ends the program
+// there, before it reads on, with
+//   totals: write error: REASON
+// and status 1. When bad data ends the program first, the totals before it
+// are written then: if that fails, the write error is reported before the
+// bad data.
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -52,42 +61,61 @@ protected:
     }
 };
 
+/// Says that writing to standard output failed with `error`, the errno of
+/// the failed write; returns the exit status.
+int writeError(int error)
+{
+    std::cerr << "totals: write error: " << std::strerror(error) << '\n';
+    return 1;
+}
+
+/// Writes what standard output holds; returns 0, or the status of a failed
+/// write after saying so.
+int flushOutput()
+{
+    if (!std::cout.flush()) {
+        return writeError(errno);
+    }
+    return 0;
+}
+
 int run()
 {
     // Standard input stays synchronised with C stdio: the enumerator tells
-    // its failed read from its end.
+    // its failed read from its end. It is tied to no output stream: a tie
+    // would flush the totals before each record is read, and a write failed
+    // there would be seen only at the next total, its reason lost.
+    std::cin.tie(nullptr);
     Records records(std::cin);
     Totals totals(records);
     try {
         for (const auto& [key, total] : EnumeratorRange(totals)) {
-            std::cout << key << ' ' << total << '\n';
+            if (!(std::cout << key << ' ' << total << '\n')) {
+                return writeError(errno);
+            }
         }
     } catch (const std::overflow_error& e) {
-        std::cout.flush();
+        flushOutput();
         std::cerr << "totals: line " << records.line() << ": " << e.what() << '\n';
         return 1;
     }
-    if (!std::cout.flush()) {
-        const int error = errno;
-        std::cerr << "totals: write error: " << std::strerror(error) << '\n';
-        return 1;
-    }
-    return 0;
+    return flushOutput();
 }
 
 }  // namespace
 
 // Every exception, bad data and std::bad_alloc alike, ends the program with
 // one line on standard error and status 1; the totals already printed stay
-// printed.
+// printed (or their write error is the line before).
 int main()
 {
     try {
         return run();
     } catch (const std::exception& e) {
-        std::cout.flush();
+        flushOutput();
         std::cerr << "totals: " << e.what() << '\n';
     } catch (...) {
+        flushOutput();
         std::cerr << "totals: unknown error\n";
     }
     return 1;

@@ -1,6 +1,8 @@
 // The example programs as a user meets them: spawned with pipes, their
 // standard output, standard error and exit status compared byte for byte.
 #include <algorithm>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -455,39 +457,204 @@ INSTANTIATE_TEST_SUITE_P(
                             1}),
     testing_fixtures::RowName());
 
-// Standard output on a full disk: the answer can't be written, and saying so
-// is the program's last word.
-struct Full {
+// Standard output on a full disk or closed: what can't be written is
+// reported with its reason, as the program's last word or, when bad data
+// follows output still held in the program's buffer (totals and merge
+// write as they read), on the line before the bad data. The others write
+// nothing before their answer, so bad data is all they have to report.
+struct Unwritten {
     const char* name;
     const char* program;
     std::string input;
+    testing_process::Output output;
     std::string err;
 };
 
-void PrintTo(const Full& c, std::ostream* os)
+void PrintTo(const Unwritten& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class WriteErrorTest : public testing::TestWithParam<Full> {};
+class WriteErrorTest : public testing::TestWithParam<Unwritten> {};
+
+// merge reads its keys from standard input and an empty second file.
+const std::vector<std::string> mergeStdin{"/dev/stdin", "/dev/null"};
+
+const std::vector<std::string>& argsOf(const char* program)
+{
+    static const std::vector<std::string> none;
+    return program == merge ? mergeStdin : none;
+}
 
 TEST_P(WriteErrorTest, IsReportedWithItsReason)
 {
-    const Full& c = GetParam();
-    const auto r = testing_process::run(c.program, c.input, testing_process::Output::DevFull);
+    const Unwritten& c = GetParam();
+    const auto r =
+        testing_process::run(c.program, c.input, c.output, Input::Pipe, argsOf(c.program));
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
 }
+
+const testing_process::Output full = testing_process::Output::DevFull;
+const testing_process::Output shut = testing_process::Output::Closed;
 
 INSTANTIATE_TEST_SUITE_P(
     Programs,
     WriteErrorTest,
     testing::Values(
-        Full{"Negatives", negatives, "-1", "negatives: write error: No space left on device\n"},
-        Full{"Largest", largest, "4 8", "largest: write error: No space left on device\n"},
-        Full{"Ascending", ascending, "1 2", "ascending: write error: No space left on device\n"},
-        Full{"Topscore", topscore, "a,1", "topscore: write error: No space left on device\n"},
-        Full{"Totals", totals, "a 1", "totals: write error: No space left on device\n"}),
+        Unwritten{"Negatives",
+                  negatives,
+                  "-1",
+                  full,
+                  "negatives: write error: No space left on device\n"},
+        Unwritten{
+            "Largest", largest, "4 8", full, "largest: write error: No space left on device\n"},
+        Unwritten{"Ascending",
+                  ascending,
+                  "1 2",
+                  full,
+                  "ascending: write error: No space left on device\n"},
+        Unwritten{
+            "Topscore", topscore, "a,1", full, "topscore: write error: No space left on device\n"},
+        Unwritten{"Totals", totals, "a 1", full, "totals: write error: No space left on device\n"},
+        Unwritten{"Merge", merge, "a\nb\n", full, "merge: write error: No space left on device\n"},
+        Unwritten{
+            "TotalsClosed", totals, "a 1", shut, "totals: write error: Bad file descriptor\n"},
+        Unwritten{"TotalsThenMalformed",
+                  totals,
+                  "a 1\nb 2\nb 2x\n",
+                  full,
+                  "totals: write error: No space left on device\n"
+                  "totals: line 3, item 3, field 2: \"2x\" is malformed\n"},
+        Unwritten{"TotalsClosedThenOutOfRange",
+                  totals,
+                  "a 1\nb 9223372036854775807\nb 1\n",
+                  shut,
+                  "totals: write error: Bad file descriptor\n"
+                  "totals: line 3: total out of range\n"},
+        Unwritten{"MergeThenUnsorted",
+                  merge,
+                  "a\nc\nb\n",
+                  full,
+                  "merge: write error: No space left on device\n"
+                  "merge: /dev/stdin: line 3: key not above the one before\n"},
+        Unwritten{"NegativesBadDataOnly",
+                  negatives,
+                  "-1 x",
+                  full,
+                  "negatives: line 1, item 2: \"x\" is malformed\n"},
+        Unwritten{"LargestBadDataOnly",
+                  largest,
+                  "4 x",
+                  full,
+                  "largest: line 1, item 2: \"x\" is malformed\n"},
+        Unwritten{"AscendingBadDataOnly",
+                  ascending,
+                  "1 x",
+                  full,
+                  "ascending: line 1, item 2: \"x\" is malformed\n"},
+        Unwritten{"TopscoreBadDataOnly",
+                  topscore,
+                  "a,1\nb,x\n",
+                  full,
+                  "topscore: line 2, item 2, field 2: \"x\" is malformed\n"}),
+    testing_fixtures::RowName());
+
+// The reader of standard output gone before the program writes: its first
+// write fails, and ends it, killed by SIGPIPE or, with SIGPIPE ignored (as
+// a parent may leave it), saying so. totals and merge write as they read:
+// they must stop reading there, long before the end of their input.
+struct ReaderGone {
+    const char* name;
+    const char* program;
+    std::string (*line)(std::size_t i);  // the i-th line of the input
+    std::size_t lines;
+    bool streams;  // writes as it reads
+};
+
+void PrintTo(const ReaderGone& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr std::size_t MiB = 1 << 20;
+
+class ReaderGoneTest : public testing::TestWithParam<ReaderGone> {
+protected:
+    static testing_process::Outcome runWithoutReader(testing_process::Sigpipe sigpipe)
+    {
+        const ReaderGone& c = GetParam();
+        testing_process::Child child(
+            c.program, testing_process::Output::Pipe, Input::Pipe, sigpipe, argsOf(c.program));
+        child.closeOutput();
+        std::size_t next = 0;
+        auto r = child.finish([&](std::string& piece) {
+            while (next < c.lines && piece.size() < 65536) {
+                piece += c.line(next++);
+            }
+        });
+        if (c.streams) {
+            // Of an input of over 30 MiB, the program stopped at its first
+            // block of output has read little, and the pipe holds 64 KiB.
+            EXPECT_LT(r.taken, 4 * MiB) << "bytes of input taken";
+        }
+        return r;
+    }
+};
+
+TEST_P(ReaderGoneTest, WithSigpipeIgnoredIsAWriteError)
+{
+    const auto r = runWithoutReader(testing_process::Sigpipe::Ignored);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(GetParam().name) + ": write error: Broken pipe\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_P(ReaderGoneTest, KillsTheProgramBySigpipe)
+{
+    const auto r = runWithoutReader(testing_process::Sigpipe::Default);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+}
+
+// A zero-padded number after `prefix`, so that the lines ascend.
+std::string numbered(const char* prefix, std::size_t i, const char* suffix)
+{
+    std::string digits = std::to_string(i);
+    return prefix + std::string(10 - digits.size(), '0') + digits + suffix;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs,
+    ReaderGoneTest,
+    testing::Values(
+        ReaderGone{"negatives",
+                   negatives,
+                   [](std::size_t i) { return "-" + std::to_string(i) + "\n"; },
+                   1000,
+                   false},
+        ReaderGone{"largest",
+                   largest,
+                   [](std::size_t i) { return std::to_string(i) + "\n"; },
+                   1000,
+                   false},
+        ReaderGone{"ascending",
+                   ascending,
+                   [](std::size_t i) { return std::to_string(i) + "\n"; },
+                   1000,
+                   false},
+        ReaderGone{"topscore",
+                   topscore,
+                   [](std::size_t i) { return numbered("n", i, ",1\n"); },
+                   1000,
+                   false},
+        ReaderGone{"totals",
+                   totals,
+                   [](std::size_t i) { return numbered("k", i, " 1\n"); },
+                   3'000'000,
+                   true},
+        ReaderGone{
+            "merge", merge, [](std::size_t i) { return numbered("k", i, "\n"); }, 3'000'000, true}),
     testing_fixtures::RowName());
 
 // A token of hundreds of megabytes: a number's digits are not stored, so
@@ -537,8 +704,6 @@ TEST_P(LongTokenTest, IsReadInLittleMemory)
     RecordProperty("peak_kib", std::to_string(r.peakKiB));
 }
 
-constexpr std::size_t MiB = 1 << 20;
-
 INSTANTIATE_TEST_SUITE_P(
     Tokens,
     LongTokenTest,
@@ -552,6 +717,84 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"... is out of range\n",
                   1},
         LongToken{"FortyMiBOfLeadingZeros", "-", '0', 40 * MiB, "negative numbers: 1\n", "", 0}),
+    testing_fixtures::RowName());
+
+// A record with a string field of 200 MiB: the program holds the text it
+// read and the item it hands out, each about the field's size, and little
+// besides.
+struct LongField {
+    const char* name;
+    const char* program;
+    char filler;         // the field's bytes
+    std::string rest;    // the rest of the record, after the field
+    std::string before;  // the output before the field
+    std::string after;   // and after it
+    const char* skip;    // why the row can't hold yet, or nullptr
+};
+
+void PrintTo(const LongField& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LongFieldTest : public testing::TestWithParam<LongField> {};
+
+TEST_P(LongFieldTest, NeedsAboutTwiceTheField)
+{
+    const LongField& c = GetParam();
+    if (c.skip != nullptr) {
+        GTEST_SKIP() << c.skip;
+    }
+    if (FAKTORIALIS_SANITIZED) {
+        GTEST_SKIP() << "the sanitizers' shadow memory is not the program's";
+    }
+    const std::size_t size = 200 * MiB;
+    std::size_t sent = 0;
+    bool restSent = false;
+    testing_process::Child child(c.program);
+    const auto r = child.finish([&](std::string& piece) {
+        if (sent < size) {
+            const std::size_t n = std::min<std::size_t>(1 << 16, size - sent);
+            piece.append(n, c.filler);
+            sent += n;
+        } else if (!restSent) {
+            piece += c.rest;
+            restSent = true;
+        }
+    });
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.size(), c.before.size() + size + c.after.size());
+    EXPECT_EQ(r.out.compare(0, c.before.size(), c.before), 0);
+    EXPECT_EQ(r.out.find_first_not_of(c.filler, c.before.size()), c.before.size() + size);
+    EXPECT_EQ(r.out.compare(c.before.size() + size, c.after.size(), c.after), 0);
+    EXPECT_LE(r.peakKiB, static_cast<long>((2 * size + 64 * MiB) / 1024))
+        << "peak resident set in KiB";
+    RecordProperty("peak_kib", std::to_string(r.peakKiB));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    LongFieldTest,
+    testing::Values(LongField{"TopscoreName",
+                              topscore,
+                              'x',
+                              ",5\n",
+                              "topscore: ",
+                              " with 5 (line 1)\n",
+                              "peaks at 1003 MiB (803 MiB after a header line): "
+                              "RecordEnumerator keeps its text, the text skipHeader() checked, "
+                              "its record and current()'s copy, and MaximumSearch a copy of its "
+                              "item"},
+                    LongField{"TotalsKey",
+                              totals,
+                              'k',
+                              " 5\n",
+                              "",
+                              " 5\n",
+                              "peaks at 1203 MiB: RecordEnumerator keeps its text, its record and "
+                              "current()'s copy, and GroupEnumerator the item read ahead, its key, "
+                              "the group's key and the returned pair"}),
     testing_fixtures::RowName());
 
 }  // namespace

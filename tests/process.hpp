@@ -3,13 +3,16 @@
 #ifndef FAKTORIALIS_TESTS_PROCESS_HPP
 #define FAKTORIALIS_TESTS_PROCESS_HPP
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -35,8 +38,10 @@ enum class Sigpipe { Default, Ignored };
 struct Outcome {
     std::string out;
     std::string err;
-    int status = -1;   // exit status, or 128 + signal number
-    long peakKiB = 0;  // largest resident set, as wait4 reports it
+    int status = -1;        // exit status, or 128 + signal number
+    long peakKiB = 0;       // largest resident set, as wait4 reports it
+    std::size_t taken = 0;  // bytes of input the pipe took before the child
+                            // closed it or exited (read, or still in the pipe)
 };
 
 /// Produces the child's input a piece at a time: appends the next piece to
@@ -52,10 +57,12 @@ inline std::string programPath(const char* fallback)
 
 class Child {
 public:
+    /// Starts `path` with the arguments `args`.
     explicit Child(const std::string& path,
                    Output output = Output::Pipe,
                    Input input = Input::Pipe,
-                   Sigpipe sigpipe = Sigpipe::Default)
+                   Sigpipe sigpipe = Sigpipe::Default,
+                   const std::vector<std::string>& args = {})
     {
         // Writes to a child that has exited must fail with EPIPE, not kill us.
         std::signal(SIGPIPE, SIG_IGN);
@@ -94,8 +101,12 @@ public:
             posix_spawnattr_setsigdefault(&attributes, &defaults);
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         }
-        std::string name = path;
-        const std::array<char*, 2> argv{name.data(), nullptr};
+        std::vector<std::string> words{path};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv(words.size() + 1, nullptr);
+        std::transform(words.begin(), words.end(), argv.begin(), [](std::string& word) {
+            return word.data();
+        });
         const int failed =
             posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -180,6 +191,7 @@ public:
                 const ssize_t n = write(_in, &input[sent], input.size() - sent);
                 if (n > 0) {
                     sent += static_cast<std::size_t>(n);
+                    _outcome.taken += static_cast<std::size_t>(n);
                 } else if (errno != EAGAIN) {
                     closeFd(_in);  // the child stopped reading
                 }
@@ -230,9 +242,10 @@ private:
 inline Outcome run(const std::string& path,
                    const std::string& input,
                    Output output = Output::Pipe,
-                   Input in = Input::Pipe)
+                   Input in = Input::Pipe,
+                   const std::vector<std::string>& args = {})
 {
-    return Child(path, output, in).finish(input);
+    return Child(path, output, in, Sigpipe::Default, args).finish(input);
 }
 
 }  // namespace testing_process
