@@ -105,12 +105,47 @@ constexpr bool isDigit(char c, unsigned base)
                        : digitValue<10>(c) < 10;
 }
 
+/// Where scanMoreDigits() stopped, and the magnitude it reached.
+template <typename Magnitude>
+struct MoreDigits {
+    /// The end of the digits.
+    const char* stop;
+    /// The magnitude, if `fits`.
+    Magnitude magnitude;
+    /// Whether Magnitude holds the number.
+    bool fits;
+};
+
+/// The digits of `Base` from `p` on, after `magnitude`, read with overflow
+/// checks. Out of line, and its results returned by value, so that only a
+/// number with many digits pays for it.
+template <unsigned Base, typename Magnitude>
+[[gnu::noinline]] MoreDigits<Magnitude>
+scanMoreDigits(const char* p, const char* end, Magnitude magnitude)
+{
+    constexpr Magnitude maxMagnitude = std::numeric_limits<Magnitude>::max();
+    bool fits = true;
+    for (; p != end; ++p) {
+        const unsigned d = digitValue<Base>(*p);
+        if (d >= Base) {
+            break;
+        }
+        if (magnitude > (maxMagnitude - d) / Base) {
+            fits = false;  // the digits go on being read
+        } else {
+            magnitude = magnitude * Base + d;
+        }
+    }
+    return {p, magnitude, fits};
+}
+
 /// The integer that begins at `begin` (no blanks before it): an optional
 /// sign, in base 16 an optional 0x, digits of `Base`. Returns the end of its
 /// digits, or null if it has none; `inRange` says whether Integer holds its
 /// value, which then is in `item` (left alone otherwise).
 template <unsigned Base, typename Integer>
-const char* scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
+[[gnu::always_inline]] inline const char*
+scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
 {
     static_assert(std::is_integral_v<Integer>, "an integer type");
     using Magnitude = std::conditional_t<(sizeof(Integer) > sizeof(unsigned long long)),
@@ -151,18 +186,11 @@ const char* scanInteger(const char* begin, const char* end, Integer& item, bool&
         return nullptr;
     }
     bool fits = true;
-    if (p == fastEnd) {
-        for (; p != end; ++p) {
-            const unsigned d = digitValue<Base>(*p);
-            if (d >= Base) {
-                break;
-            }
-            if (magnitude > (maxMagnitude - d) / Base) {
-                fits = false;  // the digits go on being read
-            } else {
-                magnitude = magnitude * Base + d;
-            }
-        }
+    if (p == fastEnd && p != end) {
+        const MoreDigits<Magnitude> more = scanMoreDigits<Base>(p, end, magnitude);
+        p = more.stop;
+        magnitude = more.magnitude;
+        fits = more.fits;
     }
     const auto max = static_cast<Magnitude>(std::numeric_limits<Integer>::max());
     if (!negative) {
