@@ -143,9 +143,11 @@ public:
     {
         if constexpr (numeric) {
             if (_inPieces) {
-                const Parsed parsed = _long.finish();
-                return parsed == Parsed::VALUE ? read(std::string_view(_long.text()), item, why)
-                                               : accepted(parsed, why);
+                if (!_long.finish()) {
+                    why = StreamError::Kind::MALFORMED;
+                    return false;
+                }
+                return read(std::string_view(_long.text()), item, why);
             }
         }
         return read(std::string_view(_text), item, why);

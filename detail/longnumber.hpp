@@ -5,14 +5,13 @@
 /// @class faktorialis::detail::LongNumber
 /// @code
 /// using faktorialis::detail::LongNumber;
-/// using faktorialis::detail::Parsed;
 /// const std::string zeros(40000, '0');
 /// LongNumber number;
 /// number.start(true, 10);                          // floating point
 /// number.append("0.", 2);
 /// number.append(zeros.data(), zeros.size());
 /// number.append("25e40002", 8);
-/// // number.finish() == Parsed::VALUE, number.text() == "0.25e2": 25
+/// // number.finish() == true, number.text() == "0.25e2": 25
 /// @endcode
 ///
 /// ItemReader (detail/itemreader.hpp) hands a number's text to a LongNumber
@@ -20,17 +19,17 @@
 /// of detail/numbertext.hpp character by character, however it is cut, and
 /// of the number only what decides its value is kept:
 ///  - an integer: its sign and its digits from the first that isn't a
-///    leading zero (more than any integer type has digits make it out of
-///    range);
+///    leading zero, at most `integerDigits` of them (already more than any
+///    integer type holds);
 ///  - a floating-point number: its sign, its significant digits (the first
 ///    `keptDigits`, and whether any dropped after them was not 0, which is
 ///    all that rounding needs) and where the point stands among them, the
 ///    exponent added in.
 ///
-/// finish() then gives MALFORMED for a text that isn't a number, whatever its
-/// length; OUT_OF_RANGE for an integer with too many digits; else VALUE, and
-/// text() is a short number of the grammar with the same value, which the
-/// functions of detail/numbertext.hpp read as they would read the whole text:
+/// finish() then says whether the text is a number, whatever its length, and
+/// if it is, text() is a short number of the grammar that the functions of
+/// detail/numbertext.hpp read as they would read the whole text: the same
+/// value, or out of range for the same type:
 /// `-` then 40,000 zeros then `7` gives `-7`; `0.` then 40,000 zeros then
 /// `1e40001` gives `0.1e1`.
 ///
@@ -61,7 +60,8 @@ public:
     /// The significant digits of a floating-point number that are kept:
     /// more than the exact halfway point between two long doubles has.
     static constexpr std::size_t keptDigits = 16384;
-    /// More digits than this, leading zeros aside, is beyond every integer.
+    /// The digits of an integer that are kept, leading zeros aside: so many
+    /// are beyond every integer type already.
     static constexpr std::size_t integerDigits = 64;
 
     LongNumber() = default;
@@ -77,7 +77,6 @@ public:
         _state = State::LEAD;
         _negative = false;
         _digits.clear();
-        _tooLong = false;
         _sticky = false;
         _mantissa = false;
         _shift = 0;
@@ -90,26 +89,18 @@ public:
     void append(const char* p, std::size_t n)
     {
         const char* const end = p + n;
-        for (; p != end && _state != State::BAD; ++p) {
-            if (_floating) {
-                floatStep(*p);
-            } else {
-                integerStep(*p);
-            }
+        while (p != end && _state != State::BAD) {
+            p = _floating ? floatRun(p, end) : integerRun(p, end);
         }
     }
 
-    /// What the text added since start() reads as: MALFORMED if it is no
-    /// number, OUT_OF_RANGE if it is an integer too long for any type, VALUE
-    /// if text() now holds a short number of the same value.
-    Parsed finish()
+    /// Whether the text added since start() is a number; if it is, text()
+    /// now holds a short number that reads the same.
+    bool finish()
     {
         _text.clear();
         if (_floating ? !floatComplete() : !integerComplete()) {
-            return Parsed::MALFORMED;
-        }
-        if (_tooLong) {
-            return Parsed::OUT_OF_RANGE;
+            return false;
         }
         if (_negative) {
             _text += '-';
@@ -132,7 +123,7 @@ public:
             _text += 'e';
             _text += std::to_string(power);
         }
-        return Parsed::VALUE;
+        return true;
     }
 
     /// The short text finish() made.
@@ -162,6 +153,69 @@ private:
     {
         return _state == State::DIGITS || (_state == State::POINT && _mantissa) ||
                _state == State::EXP_DIGITS || _state == State::TRAIL;
+    }
+
+    // Reads the run of digits at `p` if the state takes digits, else one
+    // character; returns where it stopped. Runs of digits are what most of a
+    // long text is made of.
+    const char* integerRun(const char* p, const char* end)
+    {
+        if (_state == State::DIGITS) {
+            const char* q = p;
+            while (_digits.empty() && q != end && *q == '0') {
+                ++q;  // leading zeros
+            }
+            const char* r = q;
+            while (r != end && isDigit(*r, _base)) {
+                ++r;
+            }
+            const auto k = static_cast<std::size_t>(r - q);
+            const std::size_t room = integerDigits - _digits.size();
+            _digits.append(q, k < room ? k : room);
+            if (r != p) {
+                return r;
+            }
+        }
+        integerStep(*p);
+        return p + 1;
+    }
+
+    // integerRun() for a floating-point number.
+    const char* floatRun(const char* p, const char* end)
+    {
+        if (_state == State::DIGITS || _state == State::POINT) {
+            const bool fraction = _state == State::POINT;
+            const char* q = p;
+            while (_digits.empty() && q != end && *q == '0') {
+                ++q;  // leading zeros: 0.001 is 0.1e-2
+            }
+            _shift -= fraction ? q - p : 0;
+            const char* r = q;
+            while (r != end && digitValue<10>(*r) < 10) {
+                ++r;
+            }
+            const auto k = static_cast<std::size_t>(r - q);
+            _shift += fraction ? 0 : r - q;  // 12.5 is 0.125e2
+            const std::size_t room = keptDigits - _digits.size();
+            _digits.append(q, k < room ? k : room);
+            for (const char* d = q + (k < room ? k : room); d != r && !_sticky; ++d) {
+                _sticky = *d != '0';
+            }
+            if (r != p) {
+                _mantissa = true;
+                return r;
+            }
+        } else if (_state == State::EXP_DIGITS) {
+            const char* q = p;
+            for (; q != end && digitValue<10>(*q) < 10; ++q) {
+                exponentDigit(*q);
+            }
+            if (q != p) {
+                return q;
+            }
+        }
+        floatStep(*p);
+        return p + 1;
     }
 
     void integerStep(char c)
@@ -208,11 +262,9 @@ private:
         if (_digits.empty() && c == '0') {
             return;  // a leading zero
         }
-        if (_digits.size() == integerDigits) {
-            _tooLong = true;
-            return;
+        if (_digits.size() < integerDigits) {
+            _digits += c;
         }
-        _digits += c;
     }
 
     void floatStep(char c)
@@ -314,7 +366,6 @@ private:
     unsigned _base = 10;
     bool _negative = false;
     std::string _digits;      // from the first nonzero digit on, at most keptDigits
-    bool _tooLong = false;    // an integer past integerDigits
     bool _sticky = false;     // a nonzero digit dropped after keptDigits
     bool _mantissa = false;   // a digit before the exponent
     std::int64_t _shift = 0;  // where the point stands: the value is 0.<digits> e shift

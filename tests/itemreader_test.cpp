@@ -330,8 +330,8 @@ TEST(ItemReader, ReadDecimalTakesTheCommonIntegerOnly)
 
 // LongNumber reads every text as the whole-text reading does: each text of
 // up to `length` characters over `alphabet`, reduced by a LongNumber (fed one
-// character at a time) and read, gives the same value or the same error as
-// the text read whole.
+// character at a time, and in one piece) and read, gives the same value or
+// the same error as the text read whole.
 template <typename Item>
 void agreesOnEveryShortText(std::ios_base::fmtflags base, std::string_view alphabet, int length)
 {
@@ -340,26 +340,28 @@ void agreesOnEveryShortText(std::ios_base::fmtflags base, std::string_view alpha
     faktorialis::detail::LongNumber number;
     std::string text;
     int mismatches = 0;
-    const auto check = [&] {
+    const auto check = [&](bool byCharacter) {
         Item whole{};
         StreamError::Kind wholeWhy = StreamError::Kind::READ_ERROR;
         const std::string expected =
             reader.read(text, whole, wholeWhy) ? shown(whole) : kindName(wholeWhy);
         number.start(std::is_floating_point_v<Item>, b);
-        for (const char c : text) {
-            number.append(&c, 1);
+        if (byCharacter) {
+            for (const char c : text) {
+                number.append(&c, 1);
+            }
+        } else {
+            number.append(text.data(), text.size());
         }
         Item reduced{};
         StreamError::Kind why = StreamError::Kind::READ_ERROR;
-        const faktorialis::detail::Parsed parsed = number.finish();
         const std::string got =
-            parsed == faktorialis::detail::Parsed::VALUE
+            number.finish()
                 ? (reader.read(number.text(), reduced, why) ? shown(reduced) : kindName(why))
-                : kindName(parsed == faktorialis::detail::Parsed::MALFORMED
-                               ? StreamError::Kind::MALFORMED
-                               : StreamError::Kind::OUT_OF_RANGE);
+                : kindName(StreamError::Kind::MALFORMED);
         if (got != expected && ++mismatches <= 5) {
-            ADD_FAILURE() << '"' << text << "\": " << got << ", whole " << expected;
+            ADD_FAILURE() << '"' << text << "\"" << (byCharacter ? " by character: " : ": ") << got
+                          << ", whole " << expected;
         }
     };
     // Every text of 0 to `length` characters, as the digits of a counter.
@@ -369,7 +371,8 @@ void agreesOnEveryShortText(std::ios_base::fmtflags base, std::string_view alpha
         for (const std::size_t i : at) {
             text += alphabet[i];
         }
-        check();
+        check(true);
+        check(false);
         std::size_t k = 0;
         while (k < at.size() && at[k] + 1 == alphabet.size()) {
             at[k++] = 0;

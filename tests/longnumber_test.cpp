@@ -3,14 +3,17 @@
 // from an istringstream, and as a RecordEnumerator field, plain and quoted.
 // Each row has one answer for all of them. Then the base a stream is set to,
 // taken for the first item read inline.
+#include <algorithm>
 #include <cstddef>
 #include <ios>
 #include <istream>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -124,9 +127,12 @@ std::string recorded(const std::string& field, std::ios_base::fmtflags base)
 // `text` read as an Item in `base` by `way`, as shown() prints it, or why it
 // is no Item; "n/a" where the way can't carry the text as one item (a blank
 // splits a token, a separator or line end a field, a quote a quoted field).
-template <typename Item, std::ios_base::fmtflags base = std::ios_base::dec>
+template <typename Item, int radix = 10>
 std::string readBy(const std::string& text, Way way)
 {
+    const std::ios_base::fmtflags base = radix == 16  ? std::ios_base::hex
+                                         : radix == 8 ? std::ios_base::oct
+                                                      : std::ios_base::dec;
     const bool token = text.find_first_of(" \t\n\v\f\r") == std::string::npos;
     switch (way) {
     case Way::WHOLE: {
@@ -187,8 +193,8 @@ void PrintTo(const Row& r, std::ostream* os)
 const auto asInt = &readBy<int>;
 const auto asUnsigned = &readBy<unsigned>;
 const auto asLongLong = &readBy<long long>;
-const auto asHex = &readBy<int, std::ios_base::hex>;
-const auto asOct = &readBy<int, std::ios_base::oct>;
+const auto asHex = &readBy<int, 16>;
+const auto asOct = &readBy<int, 8>;
 const auto asFloat = &readBy<float>;
 const auto asDouble = &readBy<double>;
 const auto asLongDouble = &readBy<long double>;
@@ -302,6 +308,82 @@ TEST(LongNumber, EveryRowIsReadTwoWays)
         }
         EXPECT_GE(ways, 1) << r.name;
     }
+}
+
+// Random long numbers: blanks, a sign, runs of zeros and of digits, a
+// point, an exponent (floating point), one in three with a stray character
+// put in somewhere. Read in random pieces, each reads as it does whole.
+template <typename Item, int radix = 10>
+void randomTextsReadAsWhole(unsigned seed)
+{
+    const std::ios_base::fmtflags base = radix == 16  ? std::ios_base::hex
+                                         : radix == 8 ? std::ios_base::oct
+                                                      : std::ios_base::dec;
+    constexpr bool floating = std::is_floating_point_v<Item>;
+    std::mt19937 random(seed);
+    const auto chance = [&](unsigned n) { return random() % n == 0; };
+    // Mostly zeros, a few other digits, some long runs.
+    const auto digits = [&](std::string& text) {
+        const unsigned runs = random() % 4;
+        for (unsigned i = 0; i < runs; ++i) {
+            const std::size_t n = chance(2) ? random() % 20000 : random() % 20;
+            text += std::string(n, chance(3) ? "1795"[random() % 4] : '0');
+        }
+    };
+    const std::string stray = "09.eE+- xf";
+    int values = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text(chance(4) ? random() % 20000 : 0, ' ');
+        if (chance(2)) {
+            text += chance(2) ? '-' : '+';
+        }
+        if (radix == 16 && chance(2)) {
+            text += "0x";
+        }
+        digits(text);
+        text += chance(3) ? "1" : "";
+        if (floating && chance(2)) {
+            text += '.';
+            digits(text);
+        }
+        if (floating && chance(2)) {
+            text += chance(2) ? "e" : "e-";
+            digits(text);
+            text += chance(2) ? "3" : "";
+        }
+        text += std::string(chance(4) ? random() % 20000 : 0, ' ');
+        if (chance(3)) {
+            text.insert(random() % (text.size() + 1), 1, stray.at(random() % stray.size()));
+        }
+        ItemReader<Item> whole(base);
+        ItemReader<Item> pieces(base);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t n = std::min<std::size_t>(1 + random() % 5000, text.size() - at);
+            pieces.append(&text.at(at), &text.at(at) + n);
+            at += n;
+        }
+        Item a{};
+        Item b{};
+        StreamError::Kind whyA = StreamError::Kind::READ_ERROR;
+        StreamError::Kind whyB = StreamError::Kind::READ_ERROR;
+        const std::string inOne = whole.read(text, a, whyA) ? shown(a) : kindName(whyA);
+        const std::string inPieces = pieces.read(b, whyB) ? shown(b) : kindName(whyB);
+        ASSERT_EQ(inPieces, inOne) << "round " << round << ", text begins " << text.substr(0, 60);
+        EXPECT_LE(pieces.text().size(), ItemReader<Item>::kept);
+        values += inOne != "malformed" && inOne != "out of range" ? 1 : 0;
+    }
+    EXPECT_GE(values, 50) << "too few of the texts are values";
+}
+
+TEST(LongNumber, RandomLongTextsReadInPiecesAsWhole)
+{
+    randomTextsReadAsWhole<int>(1);
+    randomTextsReadAsWhole<unsigned long long>(2);
+    randomTextsReadAsWhole<int, 16>(3);
+    randomTextsReadAsWhole<short, 8>(4);
+    randomTextsReadAsWhole<double>(5);
+    randomTextsReadAsWhole<float>(6);
+    randomTextsReadAsWhole<long double>(7);
 }
 
 // The base the stream is set to is the base of the first item, which is read
