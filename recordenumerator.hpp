@@ -369,8 +369,9 @@ private:
                 return false;
             }
             if constexpr (Reader::numeric && std::is_integral_v<Item>) {
-                if (decimal && detail::parseInteger<10>(text.data(), text.data() + text.size(),
-                                                        item) == detail::Parsed::VALUE) {
+                if (decimal &&
+                    detail::parseInteger<10>(text.data(), text.data() + text.size(), item) ==
+                        detail::Parsed::VALUE) {
                     return true;
                 }
             }

@@ -34,8 +34,9 @@
 /// `1e40001` gives `0.1e1`.
 ///
 /// Reused from number to number; not copyable. Memory: at most `keptDigits`
-/// digits and a short text beyond them, whatever the text's length. Cost:
-/// one step of a state machine per character.
+/// digits and a short text beyond them, whatever the text's length. Cost: a
+/// run of digits in one loop, any other character one step of a state
+/// machine.
 #ifndef FAKTORIALIS_DETAIL_LONGNUMBER_HPP
 #define FAKTORIALIS_DETAIL_LONGNUMBER_HPP
 

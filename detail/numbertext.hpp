@@ -29,8 +29,8 @@
 /// first), no locale. A value is never clamped, and the item is written only
 /// when the text is a value of its type.
 ///
-/// Cost: one pass over the digits; an integer's first digits (19 in base 10)
-/// are read without overflow checks, and everything here inlines.
+/// Cost: one pass over the digits. An integer's first digits (19 in base 10)
+/// are read inline without overflow checks, any more out of line with them.
 #ifndef FAKTORIALIS_DETAIL_NUMBERTEXT_HPP
 #define FAKTORIALIS_DETAIL_NUMBERTEXT_HPP
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <ios>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <random>
@@ -359,7 +360,8 @@ void randomTextsReadAsWhole(unsigned seed)
         ItemReader<Item> pieces(base);
         for (std::size_t at = 0; at < text.size();) {
             const std::size_t n = std::min<std::size_t>(1 + random() % 5000, text.size() - at);
-            pieces.append(&text.at(at), &text.at(at) + n);
+            const char* const piece = &text.at(at);
+            pieces.append(piece, std::next(piece, static_cast<std::ptrdiff_t>(n)));
             at += n;
         }
         Item a{};
