@@ -1,6 +1,7 @@
 // Long numbers, read every way a text reaches ItemReader: whole, through a
 // StreamEnumerator in blocks of 1, 7 and 4096 bytes, with no get area and
-// from an istringstream, and as a RecordEnumerator field, plain and quoted.
+// from an istringstream, and as a RecordEnumerator field, plain (whole and in
+// blocks of 7 bytes) and quoted.
 // Each row has one answer for all of them. Then the base a stream is set to,
 // taken for the first item read inline.
 #include <algorithm>
@@ -37,6 +38,7 @@ enum class Way {
     NO_GET_AREA,
     STRING_STREAM,
     FIELD,
+    FIELD_IN_BLOCKS_7,
     QUOTED
 };
 
@@ -57,6 +59,8 @@ std::string wayName(Way way)
         return "StringStream";
     case Way::FIELD:
         return "Field";
+    case Way::FIELD_IN_BLOCKS_7:
+        return "FieldInBlocks7";
     default:
         return "QuotedField";
     }
@@ -102,11 +106,15 @@ std::string walked(std::istream& in, std::ios_base::fmtflags base)
     }
 }
 
-// The record `a,<field>,7`, its middle field read as an Item.
+// The record `a,<field>,7`, its middle field read as an Item, from an
+// istringstream or in blocks of `block` bytes.
 template <typename Item>
-std::string recorded(const std::string& field, std::ios_base::fmtflags base)
+std::string recorded(const std::string& field, std::ios_base::fmtflags base, std::size_t block = 0)
 {
-    std::istringstream in("a," + field + ",7\n");
+    std::istringstream whole("a," + field + ",7\n");
+    testing_buffers::BlockBuffer buffer("a," + field + ",7\n", block);
+    std::istream blocks(&buffer);
+    std::istream& in = block == 0 ? static_cast<std::istream&>(whole) : blocks;
     in.setf(base, std::ios_base::basefield);
     RecordEnumerator<std::string, Item, int> enor(in, ',');
     try {
@@ -165,10 +173,11 @@ std::string readBy(const std::string& text, Way way)
         return walked<Item>(in, base);
     }
     case Way::FIELD:
+    case Way::FIELD_IN_BLOCKS_7:
         if (text.find_first_of(",\n\r\"") != std::string::npos) {
             return "n/a";
         }
-        return recorded<Item>(text, base);
+        return recorded<Item>(text, base, way == Way::FIELD ? 0 : 7);
     default:
         if (text.find('"') != std::string::npos) {
             return "n/a";
@@ -293,6 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Texts,
                                                           Way::NO_GET_AREA,
                                                           Way::STRING_STREAM,
                                                           Way::FIELD,
+                                                          Way::FIELD_IN_BLOCKS_7,
                                                           Way::QUOTED)),
                          [](const testing::TestParamInfo<std::tuple<Row, Way>>& row) {
                              return std::string(std::get<0>(row.param).name) +
