@@ -155,8 +155,7 @@ public:
 
     /// Reads `text`, whole, into `item`, as read() would after clear() and
     /// append(text); the reader's own text is left alone.
-    FAKTORIALIS_ITEMREADER_FLATTEN bool
-    read(std::string_view text, Item& item, StreamError::Kind& why)
+    bool read(std::string_view text, Item& item, StreamError::Kind& why)
     {
         if constexpr (std::is_same_v<Item, std::string>) {
             item.assign(text.data(), text.size());
