@@ -389,6 +389,31 @@ void agreesOnEveryShortText(std::ios_base::fmtflags base, std::string_view alpha
     EXPECT_EQ(mismatches, 0);
 }
 
+// What a LongNumber keeps is bounded, however many digits come.
+TEST(LongNumber, KeepsBoundedTextWhateverTheLength)
+{
+    using faktorialis::detail::LongNumber;
+    const std::string digits(1 << 20, '7');
+    LongNumber number;
+    number.start(true, 10);
+    number.append("-0.", 3);
+    for (int i = 0; i < 8; ++i) {
+        number.append(digits.data(), digits.size());
+    }
+    number.append("e-5", 3);
+    ASSERT_TRUE(number.finish());
+    EXPECT_LE(number.text().size(), LongNumber::keptDigits + 32);
+    EXPECT_EQ(number.text().substr(0, 6), "-0.777");
+    EXPECT_EQ(number.text().substr(number.text().size() - 5), "71e-5") << "a 1 for the rest";
+
+    number.start(false, 10);
+    for (int i = 0; i < 8; ++i) {
+        number.append(digits.data(), digits.size());
+    }
+    ASSERT_TRUE(number.finish());
+    EXPECT_EQ(number.text(), std::string(LongNumber::integerDigits, '7'));
+}
+
 TEST(LongNumber, ReadsEveryShortIntegerAsTheWholeText)
 {
     agreesOnEveryShortText<short>(std::ios_base::dec, "09+-x \t", 7);
