@@ -186,24 +186,24 @@ public:
     FAKTORIALIS_ITEMREADER_FLATTEN bool
     readHeld(std::string_view area, Item& item, std::size_t& used) const
     {
-        if constexpr (!numeric) {
-            return false;
-        } else if constexpr (std::is_integral_v<Item>) {
+        if constexpr (numeric && std::is_integral_v<Item>) {
             const unsigned b = base();
             return b == 10   ? readHeldInteger<10>(area, item, used)
                    : b == 16 ? readHeldInteger<16>(area, item, used)
                              : readHeldInteger<8>(area, item, used);
-        } else {
+        }
 #if defined(__cpp_lib_to_chars) && !defined(FAKTORIALIS_NO_FLOAT_FROM_CHARS)
+        else if constexpr (std::is_floating_point_v<Item>) {
             const char* const stop = scanFloat(area.data(), area.data() + area.size(), item);
             if (stop == nullptr) {
                 return false;
             }
             used = static_cast<std::size_t>(stop - area.data());
             return true;
-#else
-            return false;
+        }
 #endif
+        else {
+            return false;
         }
     }
 
