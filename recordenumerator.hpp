@@ -351,9 +351,9 @@ private:
 
     // Reads `text` into field I of _current by the rules of detail::ItemReader, which
     // reads it whole (a number longer than it keeps is left to readRecord()).
-    // A string is copied into the field's own capacity; a decimal integer of
-    // digits and a minus at most goes straight to std::from_chars, which
-    // reads such a text as detail::ItemReader does.
+    // A string is copied into the field's own capacity; a decimal integer
+    // without blanks goes straight to detail::parseInteger(), as detail::ItemReader
+    // would read it.
     template <std::size_t I>
     bool readField(std::string_view text, bool decimal)
     {
@@ -369,12 +369,10 @@ private:
                 return false;
             }
             if constexpr (Reader::numeric && std::is_integral_v<Item>) {
-                const char* const last = text.data() + text.size();
-                if (decimal) {
-                    const std::from_chars_result r = std::from_chars(text.data(), last, item);
-                    if (r.ec == std::errc() && r.ptr == last) {
-                        return true;
-                    }
+                if (decimal &&
+                    detail::parseInteger<10>(text.data(), text.data() + text.size(), item) ==
+                        detail::Parsed::VALUE) {
+                    return true;
                 }
             }
             StreamError::Kind why = StreamError::Kind::MALFORMED;

@@ -16,18 +16,19 @@
 ///
 /// The rules. The whole text is one value, read in the "C" locale whatever
 /// the locale, and never clamped:
-///  - integers (every arithmetic type but bool and the character types) are
-///    read with std::from_chars: an optional sign, then digits; `+` is
-///    allowed, `-0` is 0 for an unsigned type and any other negative number
-///    is out of range for it. Flags std::hex and std::oct read base 16
-///    (`ff`, or `0xff`) and base 8; any other base setting reads base 10;
-///  - floating point is read with std::from_chars where the standard library
-///    provides it (libstdc++ does, for float, double and long double), else
-///    with a string stream in the "C" locale; both give the same results.
-///    A decimal mantissa with an optional exponent; no `inf`, `nan` or hex
-///    floats. A number too large for the type is out of range, and so is one
-///    too small to be told from 0 (`1e-400`, or `0.` then 400 zeros then `1`,
-///    as double), rather than a silent 0; `0e-400` is 0;
+///  - numbers (every arithmetic type but bool and the character types) by
+///    the grammar of detail/numbertext.hpp: for integers an optional sign
+///    (`+` too), then digits; `-0` is 0 for an unsigned type and any other
+///    negative number is out of range for it. Flags std::hex and std::oct
+///    read base 16 (`ff`, or `0xff`) and base 8; any other base setting reads
+///    base 10;
+///  - floating point is a decimal mantissa with an optional exponent; no
+///    `inf`, `nan` or hex floats, read with std::from_chars where the
+///    standard library provides it (libstdc++ does, for float, double and
+///    long double), else with a string stream in the "C" locale; both give
+///    the same results. A number too large for the type is out of range, and
+///    so is one too small to be told from 0 (`1e-400`, or `0.` then 400
+///    zeros then `1`, as double), rather than a silent 0; `0e-400` is 0;
 ///  - bool, the character types and other types are read with their >>, from
 ///    a string stream in the "C" locale with the flags given: a char is one
 ///    character, so `ab` as char is malformed;
@@ -37,20 +38,21 @@
 /// and after the value are ignored: a field ` 12 ` is 12.
 ///
 /// Text given in pieces. append() adds a piece of the text, as it comes from
-/// a stream. For a number, the memory held stays bounded however long the
-/// text is: leading zeros are dropped as they come, so a text of 40 million
-/// zeros and a 5 is the int 5; past `kept` bytes the digits are counted but
-/// not stored. A longer integer is out of range; a longer fraction is rounded
-/// as its whole digits would be. A number too long to be read otherwise (an
-/// exponent after `kept` digits) is out of range. text() holds the first
-/// `kept` bytes of such a number, the whole text of anything else.
+/// a stream. A number's text, however it is cut and however long, reads as
+/// the whole text would: once it is longer than `kept` bytes, a LongNumber
+/// (detail/longnumber.hpp) checks the rest as it comes and keeps only what
+/// decides the value, so 40 million zeros and a 5 are the int 5, a text that
+/// isn't a number is malformed at any length, and the memory held stays
+/// bounded. text() holds the first `kept` bytes of such a number, the whole
+/// text of anything else.
 ///
 /// Extending: to read a type of your own, give it an operator>>; nothing
 /// here needs to change.
 ///
 /// Cost: for a number, one copy of its text into a reused string and one
-/// std::from_chars; no string stream is made. Other types go through a
-/// reused string stream, as >> would.
+/// pass of detail/numbertext.hpp (with std::from_chars for floating point);
+/// no string stream is made. Other types go through a reused string stream,
+/// as >> would.
 #ifndef FAKTORIALIS_DETAIL_ITEMREADER_HPP
 #define FAKTORIALIS_DETAIL_ITEMREADER_HPP
 
@@ -58,19 +60,18 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <charconv>
 #include <cstddef>
 #include <ios>
-#include <limits>
 #include <locale>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 
 #include "../streamerror.hpp"
+#include "longnumber.hpp"
+#include "numbertext.hpp"
 
 namespace faktorialis::detail {
 
@@ -87,7 +88,7 @@ namespace faktorialis::detail {
 template <typename Item>
 class ItemReader {
 public:
-    /// Whether Item is read as a number by std::from_chars, in bounded
+    /// Whether Item is read as a number by detail/numbertext.hpp, in bounded
     /// memory: the arithmetic types but bool and the character types.
     static constexpr bool numeric =
         std::is_arithmetic_v<Item> && !std::is_same_v<Item, bool> && !std::is_same_v<Item, char> &&
@@ -95,7 +96,8 @@ public:
         !std::is_same_v<Item, wchar_t> && !std::is_same_v<Item, char16_t> &&
         !std::is_same_v<Item, char32_t>;
 
-    /// The bytes of a number's text that are stored; more are counted only.
+    /// The bytes of a number's text that are stored; the rest is only read
+    /// as it comes.
     static constexpr std::size_t kept = 16384;
 
     /// Reads with `flags` (of a stream's flags(), only the base is used by
@@ -112,16 +114,7 @@ public:
     void clear()
     {
         _text.clear();
-        if (_long) {
-            _digits.clear();
-            _zeros = 0;
-            _long = false;
-            _leading = true;
-            _droppedDigits = false;
-            _droppedNonzero = false;
-            _droppedOther = false;
-            _droppedForeign = false;
-        }
+        _inPieces = false;
     }
 
     /// Adds [begin, end) to the text.
@@ -129,8 +122,8 @@ public:
     {
         const auto n = static_cast<std::size_t>(end - begin);
         if constexpr (numeric) {
-            if (_long || _text.size() + n > kept) {
-                appendLong(begin, end);
+            if (_inPieces || _text.size() + n > kept) {
+                appendLong(begin, n);
                 return;
             }
         }
@@ -149,8 +142,12 @@ public:
     bool read(Item& item, StreamError::Kind& why)
     {
         if constexpr (numeric) {
-            if (_long) {
-                return readLong(item, why);
+            if (_inPieces) {
+                if (!_long.finish()) {
+                    why = StreamError::Kind::MALFORMED;
+                    return false;
+                }
+                return read(std::string_view(_long.text()), item, why);
             }
         }
         return read(std::string_view(_text), item, why);
@@ -164,12 +161,13 @@ public:
             item.assign(text.data(), text.size());
             return true;
         } else {
-            text = trimmed(text);
+            text = trimBlanks(text);
             if constexpr (std::is_integral_v<Item> && numeric) {
-                return readInteger(text, item, why);
+                return accepted(parseInteger(text.data(), text.data() + text.size(), base(), item),
+                                why);
             } else if constexpr (std::is_floating_point_v<Item>) {
 #if defined(__cpp_lib_to_chars) && !defined(FAKTORIALIS_NO_FLOAT_FROM_CHARS)
-                return readFloat(text, item, why);
+                return accepted(parseFloat(text, item), why);
 #else
                 return readFloatByStream(text, item, why);
 #endif
@@ -182,104 +180,45 @@ public:
     /// The fast way for a number that stands at the start of `area` and ends
     /// before a blank there: reads it into `item`, sets `used` to its length
     /// and returns true. Returns false, leaving both alone, wherever read()
-    /// must decide instead: not a number or not in range, another base than
-    /// 10, a leading +, a floating-point 0, or no blank after it in `area`.
+    /// must decide instead: not a number or not in range, a floating-point 0
+    /// or a floating-point number with a leading +, or no blank after it in
+    /// `area`. What it reads, read() reads the same.
     FAKTORIALIS_ITEMREADER_FLATTEN bool
     readHeld(std::string_view area, Item& item, std::size_t& used) const
     {
-        if constexpr (!numeric) {
-            return false;
-        } else {
-            const char* const begin = area.data();
-            const char* const end = begin + area.size();
-            if (begin == end) {
-                return false;
-            }
-            const char* p = begin;
-            if (*p == '-') {
-                if (std::is_unsigned_v<Item>) {
-                    return false;
-                }
-                ++p;
-            }
-            if (p == end || !((*p >= '0' && *p <= '9') || *p == '.')) {
-                return false;  // no inf or nan, no second sign
-            }
-            Item value{};
-            std::from_chars_result r{};
-            if constexpr (std::is_integral_v<Item>) {
-                if (base() != 10) {
-                    return false;
-                }
-                r = std::from_chars(begin, end, value);
-            } else {
+        if constexpr (numeric && std::is_integral_v<Item>) {
+            const unsigned b = base();
+            return b == 10   ? readHeldInteger<10>(area, item, used)
+                   : b == 16 ? readHeldInteger<16>(area, item, used)
+                             : readHeldInteger<8>(area, item, used);
+        }
 #if defined(__cpp_lib_to_chars) && !defined(FAKTORIALIS_NO_FLOAT_FROM_CHARS)
-                r = std::from_chars(begin, end, value);
-                if (value == Item()) {
-                    return false;
-                }
-#else
-                return false;
-#endif
-            }
-            if (r.ec != std::errc() || r.ptr == end || !isBlank(*r.ptr)) {
+        else if constexpr (std::is_floating_point_v<Item>) {
+            const char* const stop = scanFloat(area.data(), area.data() + area.size(), item);
+            if (stop == nullptr) {
                 return false;
             }
-            item = value;
-            used = static_cast<std::size_t>(r.ptr - begin);
+            used = static_cast<std::size_t>(stop - area.data());
             return true;
+        }
+#endif
+        else {
+            return false;
         }
     }
 
-    /// The common integer, read inline: at the start of `area`, an optional
-    /// minus, 1 to 19 decimal digits in Item's range, then a blank in `area`.
-    /// Reads it into `item`, sets `used` to its length and returns true; in
-    /// every other case (another base, a +, more digits, out of range, no
-    /// blank after it in `area`, not an integer Item) returns false, leaving
-    /// both alone, and read() or readHeld() decides. What it reads, read()
-    /// reads the same.
+    /// The common integer, read inline: readHeld() for an integer Item read
+    /// in base 10 (an optional sign, decimal digits in Item's range, then a
+    /// blank in `area`). In every other case (another base, anything
+    /// readHeld() hands over, not an integer Item) returns false, leaving
+    /// both alone, and read() or readHeld() decides.
     [[gnu::always_inline]] bool
     readDecimal(std::string_view area, Item& item, std::size_t& used) const
     {
-        if constexpr (!(numeric && std::is_integral_v<Item> &&
-                        sizeof(Item) <= sizeof(unsigned long long))) {
+        if constexpr (!(numeric && std::is_integral_v<Item>)) {
             return false;
         } else {
-            constexpr std::size_t maxDigits = 19;  // 10^19 - 1 fits the magnitude
-            const char* p = area.data();
-            const char* const end = p + area.size();
-            const bool negative = p != end && *p == '-';
-            if (negative) {
-                ++p;
-            }
-            const char* const digits = p;
-            const char* const last =
-                static_cast<std::size_t>(end - p) > maxDigits ? p + maxDigits : end;
-            unsigned long long magnitude = 0;
-            while (p != last && *p >= '0' && *p <= '9') {
-                magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
-                ++p;
-            }
-            if (p == digits || p == end || !isBlank(*p) || base() != 10) {
-                return false;
-            }
-            const auto max = static_cast<unsigned long long>(std::numeric_limits<Item>::max());
-            if (!negative) {
-                if (magnitude > max) {
-                    return false;
-                }
-                item = static_cast<Item>(magnitude);
-            } else if constexpr (std::is_signed_v<Item>) {
-                if (magnitude > max + 1U) {
-                    return false;
-                }
-                item = magnitude == max + 1U ? std::numeric_limits<Item>::min()
-                                             : static_cast<Item>(-static_cast<Item>(magnitude));
-            } else {
-                return false;  // -0 and the out of range: read() decides
-            }
-            used = static_cast<std::size_t>(p - area.data());
-            return true;
+            return base() == 10 && readHeldInteger<10>(area, item, used);
         }
     }
 
@@ -291,9 +230,9 @@ public:
             why = StreamError::Kind::MALFORMED;  // floating point only
             return false;
         } else {
-            text = trimmed(text);
-            std::string_view mantissa;
-            if (!floatSyntax(text, mantissa)) {
+            text = trimBlanks(text);
+            bool nonzero = false;
+            if (!floatSyntax(text, nonzero)) {
                 why = StreamError::Kind::MALFORMED;
                 return false;
             }
@@ -304,185 +243,43 @@ public:
                 }
                 return false;
             }
-            return finishFloat(mantissa, value, item, why);
+            return accepted(finishFloat(nonzero, value, item), why);
         }
     }
 
 private:
-    static bool isBlank(char c)
-    {
-        return c == ' ' || (c >= '\t' && c <= '\r');
-    }
-
-    static std::string_view trimmed(std::string_view text)
-    {
-        while (!text.empty() && isBlank(text.front())) {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && isBlank(text.back())) {
-            text.remove_suffix(1);
-        }
-        return text;
-    }
-
-    int base() const
+    unsigned base() const
     {
         const std::ios_base::fmtflags b = _flags & std::ios_base::basefield;
-        return b == std::ios_base::hex ? 16 : b == std::ios_base::oct ? 8 : 10;
+        return b == std::ios_base::hex ? 16U : b == std::ios_base::oct ? 8U : 10U;
     }
 
-    bool isDigit(char c) const
+    static bool accepted(Parsed parsed, StreamError::Kind& why)
     {
-        if constexpr (std::is_integral_v<Item>) {
-            const int b = base();
-            if (b == 16) {
-                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-            }
-            return c >= '0' && c < static_cast<char>('0' + b);
-        } else {
-            return c >= '0' && c <= '9';
-        }
-    }
-
-    // An optional sign, then digits of the base (after an optional 0x in
-    // base 16), read with std::from_chars, inlined here: called out of line,
-    // it would cost as much as the rest of the reading.
-    FAKTORIALIS_ITEMREADER_FLATTEN bool
-    readInteger(std::string_view text, Item& item, StreamError::Kind& why) const
-    {
-        using Magnitude = std::make_unsigned_t<Item>;
-        why = StreamError::Kind::MALFORMED;
-        const char* p = text.data();
-        const char* const end = p + text.size();
-        bool negative = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            negative = *p == '-';
-            ++p;
-        }
-        const int b = base();
-        if (b == 16 && end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
-            p += 2;
-        }
-        if (p == end || !isDigit(*p)) {
-            return false;  // no digits, or a second sign
-        }
-        Magnitude magnitude = 0;
-        // Base 10 spelled out, so that the compiler can specialise it.
-        const auto [stop, ec] =
-            b == 10 ? std::from_chars(p, end, magnitude) : std::from_chars(p, end, magnitude, b);
-        if (stop != end) {
-            return false;
-        }
-        why = StreamError::Kind::OUT_OF_RANGE;
-        if (ec == std::errc::result_out_of_range) {
-            return false;
-        }
-        const auto max = static_cast<Magnitude>(std::numeric_limits<Item>::max());
-        if (!negative) {
-            if (magnitude > max) {
-                return false;
-            }
-            item = static_cast<Item>(magnitude);
-        } else if constexpr (std::is_signed_v<Item>) {
-            if (magnitude > static_cast<Magnitude>(max + 1U)) {
-                return false;
-            }
-            item = magnitude == static_cast<Magnitude>(max + 1U)
-                       ? std::numeric_limits<Item>::min()
-                       : static_cast<Item>(-static_cast<Item>(magnitude));
-        } else {
-            if (magnitude != 0) {
-                return false;
-            }
-            item = Item();  // -0
-        }
-        return true;
-    }
-
-    // Whether `text` is a decimal floating-point number: an optional sign,
-    // digits with at most one point (at least one digit), then optionally e
-    // or E, an optional sign and digits. `mantissa` gets the digits and point.
-    static bool floatSyntax(std::string_view text, std::string_view& mantissa)
-    {
-        std::size_t i = 0;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        const std::size_t start = i;
-        std::size_t digits = 0;
-        bool point = false;
-        for (; i < text.size(); ++i) {
-            if (text[i] >= '0' && text[i] <= '9') {
-                ++digits;
-            } else if (text[i] == '.' && !point) {
-                point = true;
-            } else {
-                break;
-            }
-        }
-        if (digits == 0) {
-            return false;
-        }
-        mantissa = text.substr(start, i - start);
-        if (i == text.size()) {
+        if (parsed == Parsed::VALUE) {
             return true;
         }
-        if (text[i] != 'e' && text[i] != 'E') {
-            return false;
-        }
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            ++i;
-        }
-        if (i == text.size()) {
-            return false;
-        }
-        for (; i < text.size(); ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return false;
-            }
-        }
-        return true;
+        why = parsed == Parsed::MALFORMED ? StreamError::Kind::MALFORMED
+                                          : StreamError::Kind::OUT_OF_RANGE;
+        return false;
     }
 
-    // A value read from a text whose mantissa is `mantissa`: 0 from nonzero
-    // digits has underflowed.
-    static bool
-    finishFloat(std::string_view mantissa, const Item& value, Item& item, StreamError::Kind& why)
+    template <unsigned Base>
+    [[gnu::always_inline]] static bool
+    readHeldInteger(std::string_view area, Item& item, std::size_t& used)
     {
-        if (value == Item() && mantissa.find_first_of("123456789") != std::string_view::npos) {
-            why = StreamError::Kind::OUT_OF_RANGE;
+        const char* const begin = area.data();
+        const char* const end = begin + area.size();
+        Item value{};
+        bool inRange = false;
+        const char* const stop = scanInteger<Base>(begin, end, value, inRange);
+        if (stop == nullptr || stop == end || !isBlank(*stop) || !inRange) {
             return false;
         }
         item = value;
+        used = static_cast<std::size_t>(stop - begin);
         return true;
     }
-
-#if defined(__cpp_lib_to_chars)
-    static bool readFloat(std::string_view text, Item& item, StreamError::Kind& why)
-    {
-        std::string_view mantissa;
-        if (!floatSyntax(text, mantissa)) {
-            why = StreamError::Kind::MALFORMED;
-            return false;
-        }
-        const char* p = text.data();
-        if (*p == '+') {
-            ++p;  // from_chars takes a minus only
-        }
-        Item value{};
-        const auto [stop, ec] = std::from_chars(p, text.data() + text.size(), value);
-        if (ec == std::errc::result_out_of_range) {
-            why = StreamError::Kind::OUT_OF_RANGE;
-            return false;
-        }
-        if (ec != std::errc() || stop != text.data() + text.size()) {
-            why = StreamError::Kind::MALFORMED;
-            return false;
-        }
-        return finishFloat(mantissa, value, item, why);
-    }
-#endif
 
     // Reads `text` with Item's >> into `value`; false, MALFORMED, if that
     // fails or leaves text over.
@@ -526,98 +323,18 @@ private:
         return true;
     }
 
-    // A number past `kept` bytes: from here on _digits holds the text without
-    // its leading blanks and zeros, up to `kept` bytes; what comes after is
-    // only classified.
-    void appendLong(const char* begin, const char* end)
+    // A number past `kept` bytes: from here on _long reads it, and _text
+    // keeps its first `kept` bytes.
+    void appendLong(const char* begin, std::size_t n)
     {
-        if (!_long) {
-            _long = true;
-            const std::string head = _text;
-            _text.clear();
-            appendShown(head.data(), head.data() + head.size());
-            appendDigits(head.data(), head.data() + head.size());
+        if (!_inPieces) {
+            _inPieces = true;
+            _long.start(std::is_floating_point_v<Item>, base());
+            _long.append(_text.data(), _text.size());
         }
-        appendShown(begin, end);
-        appendDigits(begin, end);
-    }
-
-    void appendShown(const char* begin, const char* end)
-    {
         const std::size_t room = kept - _text.size();
-        const auto n = static_cast<std::size_t>(end - begin);
         _text.append(begin, n < room ? n : room);
-    }
-
-    void appendDigits(const char* p, const char* end)
-    {
-        for (; p != end && _leading; ++p) {
-            const char c = *p;
-            const bool nothingYet = _digits.empty() && _zeros == 0;
-            if (nothingYet && isBlank(c)) {
-                continue;
-            }
-            if (nothingYet && (c == '+' || c == '-')) {
-                _digits += c;
-            } else if (c == '0') {
-                ++_zeros;
-            } else {
-                _leading = false;
-                break;
-            }
-        }
-        const std::size_t room = kept - _digits.size();
-        const auto n = static_cast<std::size_t>(end - p);
-        _digits.append(p, n < room ? n : room);
-        p += n < room ? n : room;
-        // Past `kept`: only what kind of characters they are.
-        const bool decimal = !std::is_integral_v<Item> || base() != 8;
-        for (; p != end; ++p) {
-            const char c = *p;
-            if (decimal && c >= '0' && c <= '9') {
-                _droppedDigits = true;
-                _droppedNonzero = _droppedNonzero || c != '0';
-            } else if (isDigit(c)) {
-                _droppedDigits = true;
-                _droppedNonzero = true;
-            } else if (std::is_floating_point_v<Item> &&
-                       (c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) {
-                _droppedOther = true;
-            } else if (!isBlank(c)) {
-                _droppedForeign = true;
-            }
-        }
-    }
-
-    bool readLong(Item& item, StreamError::Kind& why)
-    {
-        if (_droppedForeign) {
-            why = StreamError::Kind::MALFORMED;
-            return false;
-        }
-        std::string digits = _digits;
-        const std::size_t signs = digits.empty() || (digits[0] != '+' && digits[0] != '-') ? 0 : 1;
-        if (_zeros > 0 && (digits.size() == signs || !isDigit(digits[signs]))) {
-            digits.insert(signs, _zeros > 1 ? "00" : "0");  // 0.5, 0x1A: a zero that counts
-        }
-        if (!_droppedDigits && !_droppedOther) {
-            return read(std::string_view(digits), item, why);
-        }
-        Item probe{};
-        if (!read(std::string_view(digits), probe, why) && why == StreamError::Kind::MALFORMED) {
-            return false;
-        }
-        if constexpr (std::is_floating_point_v<Item>) {
-            if (!_droppedOther && digits.find('.') != std::string::npos &&
-                digits.find_first_of("eE") == std::string::npos) {
-                if (_droppedNonzero) {
-                    digits += '1';  // stands for the nonzero digits dropped
-                }
-                return read(std::string_view(digits), item, why);
-            }
-        }
-        why = StreamError::Kind::OUT_OF_RANGE;
-        return false;
+        _long.append(begin, n);
     }
 
     std::ios_base::fmtflags _flags;
@@ -628,15 +345,8 @@ private:
     // after which it no longer knows the enumerator's dynamic type, and a
     // procedure over it calls its operations indirectly.
     std::optional<std::istringstream> _parser;
-    // Numbers longer than `kept` bytes only.
-    std::string _digits;
-    std::size_t _zeros = 0;
-    bool _long = false;
-    bool _leading = true;          // only blanks, a sign and zeros so far
-    bool _droppedDigits = false;   // digits past `kept`
-    bool _droppedNonzero = false;  // ... some of them nonzero
-    bool _droppedOther = false;    // a point, an exponent or a sign past `kept`
-    bool _droppedForeign = false;  // a character no number has, past `kept`
+    LongNumber _long;        // a number's text past `kept` bytes
+    bool _inPieces = false;  // the text is longer than `kept`: _long reads it
 };
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)

@@ -1,17 +1,20 @@
 // ItemReader without a stream: a table of texts, each with the value read
 // or why it is no item; the floating-point rows read by both ways of reading
-// floats; long texts given in pieces, in bounded memory.
+// floats; long texts given in pieces, in bounded memory; LongNumber against
+// the whole-text reading over every short text of a few characters.
 #include <ios>
 #include <iterator>
 #include <locale>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "detail/itemreader.hpp"
+#include "detail/longnumber.hpp"
 #include "fixtures.hpp"
 
 namespace {
@@ -130,6 +133,10 @@ const std::vector<Row> texts{
     Row{"AboveIntMaxInHex", asHex, "80000000", oor},
     Row{"NoHexDigit", asHex, "g", bad},
     Row{"PrefixAlone", asHex, "0x", bad},
+    Row{"PrefixBeforeOneDigit", asHex, "0x5", "5"},
+    Row{"NegativeUpperPrefixBeforeOneDigit", asHex, "-0XA", "-10"},
+    Row{"PrefixBeforeNoDigit", asHex, "0xg", bad},
+    Row{"PrefixAfterZero", asHex, "00x5", bad},
     Row{"Octal", asOct, "17", "15"},
     Row{"NoOctalDigit", asOct, "8", bad},
     // Floating point: the forms, and underflow with and without exponent.
@@ -158,7 +165,17 @@ const std::vector<Row> texts{
     Row{"LongFractionOfZeros", asDouble, "1." + zeros40000, "1"},
     Row{"LongFractionUnderflows", asDouble, "0." + zeros40000 + "1", oor},
     Row{"LongIntegerPartOverflows", asLongDouble, "1" + zeros40000, oor},
-    Row{"LongThenExponent", asDouble, std::string(40000, '1') + "e-39990", oor},
+    Row{"LongThenExponent", asDouble, std::string(40000, '1') + "e-39990", "1.11111e+09"},
+    Row{"LongFractionThenExponent", asDouble, "0." + std::string(40000, '1') + "e3", "111.111"},
+    Row{"LongZerosThenExponent", asDouble, "1." + zeros40000 + "e-5", "1e-05"},
+    Row{"LongExponentOfZeros", asDouble, "5e" + zeros40000, "5"},
+    Row{"ZerosThenPoint", asDouble, zeros40000 + ".5", "0.5"},
+    Row{"ZerosOfADouble", asDouble, "-" + zeros40000, "-0"},
+    Row{"LongTextWithTwoPoints", asDouble, "1." + zeros40000 + "0.5", bad},
+    Row{"LongTextThenSign", asInt, zeros40000 + "-5", bad},
+    Row{"LongTextThenPlus", asInt, zeros40000 + "+", bad},
+    Row{"LongHexAfterPrefix", asHex, "0x" + zeros40000 + "1", "1"},
+    Row{"LongZerosThenX", asHex, zeros40000 + "x1", bad},
     Row{"LeadingZerosOfADouble", asDouble, zeros40000 + "2.5", "2.5"},
     Row{"LongTextThenBlank", asInt, std::string(40000, '7') + " x", bad}};
 
@@ -293,13 +310,128 @@ TEST(ItemReader, ReadDecimalTakesTheCommonIntegerOnly)
     EXPECT_EQ(readDecimalAs<unsigned long long>("9999999999999999999 "),
               "9999999999999999999 of 19");
     EXPECT_EQ(readDecimalAs<int>("-0 "), "0 of 2");
-    for (const char* area : {"42", "", " 42 ", "+42 ", "42x ", "- ", "00000000000000000007 "}) {
+    EXPECT_EQ(readDecimalAs<int>("+42 "), "42 of 3");
+    EXPECT_EQ(readDecimalAs<int>("00000000000000000000000007 "), "7 of 26");
+    // The minimum of each type is read inline, not handed over.
+    EXPECT_EQ(readDecimalAs<int>("-2147483648 "), "-2147483648 of 11");
+    EXPECT_EQ(readDecimalAs<short>("-32768 "), "-32768 of 6");
+    EXPECT_EQ(readDecimalAs<long long>("-9223372036854775808 "), "-9223372036854775808 of 20");
+    EXPECT_EQ(readDecimalAs<unsigned long long>("18446744073709551615 "),
+              "18446744073709551615 of 20");
+    for (const char* area : {"42", "", " 42 ", "42x ", "- ", "-2147483649 ", "2147483648 "}) {
         EXPECT_EQ(readDecimalAs<int>(area), "handed over") << area;
     }
-    EXPECT_EQ(readDecimalAs<unsigned>("-0 "), "handed over");
-    EXPECT_EQ(readDecimalAs<unsigned long long>("18446744073709551615 "), "handed over");
+    EXPECT_EQ(readDecimalAs<unsigned>("-0 "), "0 of 2");
+    EXPECT_EQ(readDecimalAs<unsigned>("-1 "), "handed over");
+    EXPECT_EQ(readDecimalAs<unsigned long long>("18446744073709551616 "), "handed over");
     EXPECT_EQ((readDecimalAs<int, 16>("12 ")), "handed over");
     EXPECT_EQ(readDecimalAs<double>("12 "), "handed over");
+}
+
+// LongNumber reads every text as the whole-text reading does: each text of
+// up to `length` characters over `alphabet`, reduced by a LongNumber (fed one
+// character at a time, and in one piece) and read, gives the same value or
+// the same error as the text read whole.
+template <typename Item>
+void agreesOnEveryShortText(std::ios_base::fmtflags base, std::string_view alphabet, int length)
+{
+    const unsigned b = base == std::ios_base::hex ? 16U : base == std::ios_base::oct ? 8U : 10U;
+    ItemReader<Item> reader(base);
+    faktorialis::detail::LongNumber number;
+    std::string text;
+    int mismatches = 0;
+    const auto check = [&](bool byCharacter) {
+        Item whole{};
+        StreamError::Kind wholeWhy = StreamError::Kind::READ_ERROR;
+        const std::string expected =
+            reader.read(text, whole, wholeWhy) ? shown(whole) : kindName(wholeWhy);
+        number.start(std::is_floating_point_v<Item>, b);
+        if (byCharacter) {
+            for (const char c : text) {
+                number.append(&c, 1);
+            }
+        } else {
+            number.append(text.data(), text.size());
+        }
+        Item reduced{};
+        StreamError::Kind why = StreamError::Kind::READ_ERROR;
+        const std::string got =
+            number.finish()
+                ? (reader.read(number.text(), reduced, why) ? shown(reduced) : kindName(why))
+                : kindName(StreamError::Kind::MALFORMED);
+        if (got != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << '"' << text << "\"" << (byCharacter ? " by character: " : ": ") << got
+                          << ", whole " << expected;
+        }
+    };
+    // Every text of 0 to `length` characters, as the digits of a counter.
+    std::vector<std::size_t> at;
+    for (;;) {
+        text.clear();
+        for (const std::size_t i : at) {
+            text += alphabet[i];
+        }
+        check(true);
+        check(false);
+        std::size_t k = 0;
+        while (k < at.size() && at[k] + 1 == alphabet.size()) {
+            at[k++] = 0;
+        }
+        if (k == at.size()) {
+            if (at.size() == static_cast<std::size_t>(length)) {
+                break;
+            }
+            at.push_back(0);
+        } else {
+            ++at[k];
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// What a LongNumber keeps is bounded, however many digits come.
+TEST(LongNumber, KeepsBoundedTextWhateverTheLength)
+{
+    using faktorialis::detail::LongNumber;
+    const std::string digits(1 << 20, '7');
+    LongNumber number;
+    number.start(true, 10);
+    number.append("-0.", 3);
+    for (int i = 0; i < 8; ++i) {
+        number.append(digits.data(), digits.size());
+    }
+    number.append("e-5", 3);
+    ASSERT_TRUE(number.finish());
+    EXPECT_LE(number.text().size(), LongNumber::keptDigits + 32);
+    EXPECT_EQ(number.text().substr(0, 6), "-0.777");
+    EXPECT_EQ(number.text().substr(number.text().size() - 5), "71e-5") << "a 1 for the rest";
+
+    number.start(false, 10);
+    for (int i = 0; i < 8; ++i) {
+        number.append(digits.data(), digits.size());
+    }
+    ASSERT_TRUE(number.finish());
+    EXPECT_EQ(number.text(), std::string(LongNumber::integerDigits, '7'));
+}
+
+TEST(LongNumber, ReadsEveryShortIntegerAsTheWholeText)
+{
+    agreesOnEveryShortText<short>(std::ios_base::dec, "09+-x \t", 7);
+    agreesOnEveryShortText<unsigned>(std::ios_base::dec, "01+- a", 6);
+    agreesOnEveryShortText<int>(std::ios_base::dec, "09-", 11);
+}
+
+TEST(LongNumber, ReadsEveryShortHexOrOctalIntegerAsTheWholeText)
+{
+    agreesOnEveryShortText<short>(std::ios_base::hex, "0fxX-+ g", 6);
+    agreesOnEveryShortText<int>(std::ios_base::oct, "078- ", 7);
+}
+
+TEST(LongNumber, ReadsEveryShortFloatingPointNumberAsTheWholeText)
+{
+    agreesOnEveryShortText<double>(std::ios_base::dec, "09.eE+- ", 6);
+    agreesOnEveryShortText<float>(std::ios_base::dec, "19.e-", 7);
+    agreesOnEveryShortText<long double>(std::ios_base::dec, "05.e+ x", 6);
 }
 
 }  // namespace
