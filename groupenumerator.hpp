@@ -66,9 +66,17 @@
 /// Item, Key and Value must be default-constructible and copy-assignable.
 ///
 /// Cost: per source item, the source's next(), end() and current(), key(),
-/// func() and add(), and an Item and a Key kept; per group, neutral() and
-/// the copy of the pair that current() returns. One Item, one Key and one
-/// pair are held, nothing is allocated.
+/// func() and add(); per group, neutral() and the copy of the pair that
+/// current() returns. Nothing is allocated beyond what Items and Keys
+/// allocate themselves. Held: the group's pair; the item read ahead and its
+/// key, from the item's current() until it is folded, when the item is given
+/// up (replaced by a default-constructed Item, its storage freed) and its
+/// key is given up or, for a run's first item, moved into the group, never
+/// copied. So a long item among short ones (a name of a gigabyte in a file
+/// of short ones) is held at most twice at a time besides the source's own
+/// copy: as the item read ahead and its key, then as the group's key and the
+/// pair current() hands out; and within a run of long keys three times,
+/// while an item's key is compared with the group's.
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
 
@@ -159,7 +167,8 @@ private:
             return;  // the source has ended, or the walk has failed
         }
         _read = false;
-        _group.first = std::move(_aheadKey);
+        using std::swap;
+        swap(_group.first, _aheadKey);  // the old key's storage goes with it
         release(_aheadKey);
         const Value start = neutral();
         const Value value = func(_ahead);
