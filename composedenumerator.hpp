@@ -90,7 +90,7 @@
 /// enumerator's operations, the four functions and the sources' operations
 /// are direct calls the compiler inlines, and a walk costs what the hand loop
 /// over the sources does (bench/README.md, the composition of one's own). A
-/// handle is two references; the class holds a pointer to each source.
+/// handle is three references; the class holds a reference to each source.
 #ifndef FAKTORIALIS_COMPOSEDENUMERATOR_HPP
 #define FAKTORIALIS_COMPOSEDENUMERATOR_HPP
 
@@ -127,44 +127,45 @@ public:
         /// The source's first().
         [[gnu::always_inline]] void first()
         {
-            _owner.holdAll(_kept, Indices());
+            hold();
             _items.first();
-            _owner.holdAll(_kept, Indices());
+            hold();
         }
         /// The source's next(). Precondition: !end().
         [[gnu::always_inline]] void next()
         {
-            _owner.holdAll(_kept, Indices());
+            hold();
             _items.next();
-            _owner.holdAll(_kept, Indices());
+            hold();
         }
         /// The source's end().
         [[gnu::always_inline]] bool end() const
         {
-            _owner.holdAll(_kept, Indices());
+            hold();
             const bool ended = _items.end();
-            _owner.holdAll(_kept, Indices());
+            hold();
             return ended;
         }
         /// The source's current(). Precondition: !end().
         [[gnu::always_inline]] S current() const
         {
-            _owner.holdAll(_kept, Indices());
+            hold();
             S item = _items.current();
-            _owner.holdAll(_kept, Indices());
+            hold();
             return item;
         }
         /// The source's itemsLeft().
         [[gnu::always_inline]] std::size_t itemsLeft() const
         {
-            _owner.holdAll(_kept, Indices());
+            hold();
             const std::size_t left = _items.itemsLeft();
-            _owner.holdAll(_kept, Indices());
+            hold();
             return left;
         }
 
     private:
         friend class ComposedEnumerator;
+        [[gnu::always_inline]] void hold() const { _owner.hold(_kept, Indices()); }
         [[gnu::always_inline]] Borrowed(const ComposedEnumerator& owner,
                                         Enumerator<S>& items,
                                         const Kept& kept)
@@ -196,7 +197,7 @@ public:
 private:
     using Indices = std::index_sequence_for<SourceItems...>;
 
-    // The i-th source, and its handle.
+    // The i-th source, and a handle to it.
     template <std::size_t i, typename S>
     struct Held {
         Enumerator<S>& items;
@@ -206,8 +207,8 @@ private:
         Borrowed<S> handle;
     };
 
-    // The sources, and a handle to each: plain members, so that the
-    // optimiser follows them without a call.
+    // The sources, and a handle to each for one call: bases reached by a
+    // cast, not by a call, so that the optimiser follows them at once.
     template <typename Indexes>
     struct Sources;
     template <std::size_t... i>
@@ -218,60 +219,78 @@ private:
     struct Handles;
     template <std::size_t... i>
     struct Handles<std::index_sequence<i...>> : Handle<i, SourceItems>... {
-        [[gnu::always_inline]] Handles(const ComposedEnumerator& owner,
-                                       const Sources<Indices>& sources,
-                                       const Kept& kept)
-            : Handle<i, SourceItems>{Borrowed<SourceItems>(
-                  owner, static_cast<const Held<i, SourceItems>&>(sources).items, kept)}...
+        [[gnu::always_inline]] Handles(const ComposedEnumerator& owner, const Kept& kept)
+            : Handle<i, SourceItems>{Borrowed<SourceItems>(owner, *owner.source<i>(), kept)}...
         {
+        }
+        template <std::size_t j, typename S>
+        [[gnu::always_inline]] static Borrowed<S>& of(Handle<j, S>& h)
+        {
+            return h.handle;
         }
     };
 
     template <std::size_t i, typename S>
-    [[gnu::always_inline]] static Enumerator<S>* source(const Held<i, S>& held)
+    [[gnu::always_inline]] static Enumerator<S>* sourceOf(const Held<i, S>& held)
     {
         return &held.items;
     }
-    template <std::size_t i, typename S>
-    [[gnu::always_inline]] static Borrowed<S>& handle(Handle<i, S>& h)
+    template <std::size_t i>
+    [[gnu::always_inline]] auto source() const
     {
-        return h.handle;
+        return sourceOf<i>(_sources);
     }
 
+    // first(), next(), end() and current(): Self's function with a handle
+    // to each source, all noting the types as they are at the call.
     template <std::size_t... i>
     [[gnu::always_inline]] void startWith(std::index_sequence<i...> /*indices*/)
     {
-        const Kept kept(this, source<i>(_sources)...);
-        Handles<Indices> handles(*this, _sources, kept);
-        static_cast<Self&>(*this).start(handle<i>(handles)...);
+        static_assert(std::is_base_of_v<ComposedEnumerator, Self>,
+                      "Self derives from ComposedEnumerator<Self, ...>");
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        static_cast<Self&>(*this).start(handles.template of<i>(handles)...);
     }
     template <std::size_t... i>
     [[gnu::always_inline]] void stepWith(std::index_sequence<i...> /*indices*/)
     {
-        const Kept kept(this, source<i>(_sources)...);
-        Handles<Indices> handles(*this, _sources, kept);
-        static_cast<Self&>(*this).step(handle<i>(handles)...);
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        static_cast<Self&>(*this).step(handles.template of<i>(handles)...);
     }
     template <std::size_t... i>
     [[gnu::always_inline]] bool endedWith(std::index_sequence<i...> /*indices*/) const
     {
-        const Kept kept(this, source<i>(_sources)...);
-        Handles<Indices> handles(*this, _sources, kept);
-        return static_cast<const Self&>(*this).ended(std::as_const(handle<i>(handles))...);
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        return static_cast<const Self&>(*this).ended(
+            std::as_const(handles.template of<i>(handles))...);
     }
     template <std::size_t... i>
     [[gnu::always_inline]] Item itemWith(std::index_sequence<i...> /*indices*/) const
     {
-        const Kept kept(this, source<i>(_sources)...);
-        Handles<Indices> handles(*this, _sources, kept);
-        return static_cast<const Self&>(*this).item(std::as_const(handle<i>(handles))...);
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        return static_cast<const Self&>(*this).item(
+            std::as_const(handles.template of<i>(handles))...);
     }
 
+    // After and before each call of a handle: the enumerator and the sources
+    // keep their types, and the sources read again from the members are the
+    // ones noted. Clang needs both; GCC assumes the types of declared
+    // objects by itself, and the comparisons of the references would only
+    // make the user's functions look larger to its inliner.
     template <std::size_t... i>
-    [[gnu::always_inline]] void holdAll(const Kept& kept, std::index_sequence<i...>) const
+    [[gnu::always_inline]] void hold(const Kept& kept, std::index_sequence<i...> /*indices*/) const
     {
-        kept.hold(*this, *source<i>(_sources)...);
+#if defined(__clang__)
+        kept.hold(*this, *source<i>()...);
+#else
+        kept.hold();
+#endif
     }
+
     Sources<Indices> _sources;
 };
 
