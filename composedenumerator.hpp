@@ -87,10 +87,15 @@
 ///
 /// Cost: where the compiler sees the types (a pattern run over the
 /// enumerator, with both as locals of the function that calls run()), the
-/// enumerator's operations, the four functions and the sources' operations
-/// are direct calls the compiler inlines, and a walk costs what the hand loop
-/// over the sources does (bench/README.md, the composition of one's own). A
-/// handle is three references; the class holds a reference to each source.
+/// enumerator's operations and the four functions are direct calls the
+/// compiler inlines. The sources' operations are too with Clang, and a walk
+/// costs what the hand loop over the sources does. GCC finds a source's class
+/// only after it has inlined: it inlines the source's operations where one
+/// class alone in the file can be the source (one class of enumerator of
+/// that item type), and otherwise makes each a direct call that it doesn't
+/// inline, several times the hand loop's time for small items
+/// (bench/README.md). A handle is three references; the class holds a
+/// reference to each source.
 #ifndef FAKTORIALIS_COMPOSEDENUMERATOR_HPP
 #define FAKTORIALIS_COMPOSEDENUMERATOR_HPP
 
@@ -200,6 +205,7 @@ private:
     // The i-th source, and a handle to it.
     template <std::size_t i, typename S>
     struct Held {
+        explicit Held(Enumerator<S>& source) : items(source) {}
         Enumerator<S>& items;
     };
     template <std::size_t i, typename S>
@@ -213,7 +219,7 @@ private:
     struct Sources;
     template <std::size_t... i>
     struct Sources<std::index_sequence<i...>> : Held<i, SourceItems>... {
-        explicit Sources(Enumerator<SourceItems>&... sources) : Held<i, SourceItems>{sources}... {}
+        explicit Sources(Enumerator<SourceItems>&... sources) : Held<i, SourceItems>(sources)... {}
     };
     template <typename Indexes>
     struct Handles;

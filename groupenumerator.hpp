@@ -170,10 +170,10 @@ private:
         using std::swap;
         swap(_group.first, _aheadKey);  // the old key's storage goes with it
         release(_aheadKey);
-        const Value start = neutral();
+        const Value initial = neutral();
         const Value value = func(_ahead);
         release(_ahead);
-        _group.second = add(start, value);
+        _group.second = add(initial, value);
         for (;;) {
             items.next();
             if (items.end()) {

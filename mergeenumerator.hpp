@@ -180,13 +180,13 @@ private:
             return;
         }
         ++s.number;
-        Item item = items.current();
-        Key k = key(item);
+        Item got = items.current();
+        Key k = key(got);
         if (s.number > 1 && !(s.key < k)) {
             s.on = false;
             throw OrderError(side, s.number);
         }
-        s.item = std::move(item);
+        s.item = std::move(got);
         s.key = std::move(k);
     }
 

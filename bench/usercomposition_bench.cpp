@@ -8,7 +8,13 @@
 //   Plain     an Enumerator<int> of its own that holds its source by
 //             reference and defines first(), next(), end() and current(),
 //             as enumerator.hpp teaches for a sequence of one's own
+//   Pairs     the framework's PairEnumerator, the rise from each pair
 //   Hand      for (i = 1; i < n; ++i) over the vector
+//
+// Differences, PlainDifferences and RangeEnumerator are three classes of
+// one item type, int, in one file, as in a user's program; a composition's
+// calls into its source are then inlined only where the compiler finds the
+// source's class before it inlines (bench/README.md).
 //
 // The objects are locals of an ordinary function, built with the project's
 // plain flags. Compare the three sides' times in one run.
@@ -16,11 +22,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "composedenumerator.hpp"
+#include "pairenumerator.hpp"
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
@@ -111,6 +119,14 @@ protected:
     bool cond(const int& e) const override { return e > 0; }
 };
 
+class PairRise : public Summation<std::pair<int, int>, long long> {
+protected:
+    long long func(const std::pair<int, int>& e) const override { return e.second - e.first; }
+    long long neutral() const override { return 0; }
+    long long add(const long long& a, const long long& b) const override { return a + b; }
+    bool cond(const std::pair<int, int>& e) const override { return e.second > e.first; }
+};
+
 long long composedRise(const Items& v)
 {
     RangeEnumerator numbers(v);
@@ -127,6 +143,16 @@ long long plainRise(const Items& v)
     PlainDifferences steps(numbers);
     TotalRise pr;
     pr.addEnumerator(&steps);
+    pr.run();
+    return pr.result();
+}
+
+long long pairsRise(const Items& v)
+{
+    RangeEnumerator numbers(v);
+    PairEnumerator<int> pairs(numbers);
+    PairRise pr;
+    pr.addEnumerator(&pairs);
     pr.run();
     return pr.result();
 }
@@ -169,6 +195,7 @@ void overItems(benchmark::State& state)
 BENCHMARK(overItems<handRise>)->Name("Differences/Hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<composedRise>)->Name("Differences/Composed")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<plainRise>)->Name("Differences/Plain")->Unit(benchmark::kMillisecond);
+BENCHMARK(overItems<pairsRise>)->Name("Differences/Pairs")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -472,9 +472,15 @@ INSTANTIATE_TEST_SUITE_P(Inputs,
 // item is given up once folded, and the key of a run moves into its group.
 // Counted by an allocator, for strings of the sizes that matter.
 struct Allocated {
-    static inline std::size_t live = 0;
-    static inline std::size_t peak = 0;
+    std::size_t live = 0;
+    std::size_t peak = 0;
 };
+
+Allocated& allocated()
+{
+    static Allocated bytes;
+    return bytes;
+}
 
 template <typename T>
 struct CountingAllocator {
@@ -486,13 +492,13 @@ struct CountingAllocator {
     }
     T* allocate(std::size_t n)
     {
-        Allocated::live += n * sizeof(T);
-        Allocated::peak = std::max(Allocated::peak, Allocated::live);
+        allocated().live += n * sizeof(T);
+        allocated().peak = std::max(allocated().peak, allocated().live);
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n)
     {
-        Allocated::live -= n * sizeof(T);
+        allocated().live -= n * sizeof(T);
         std::allocator<T>().deallocate(p, n);
     }
     friend bool operator==(const CountingAllocator& /*a*/, const CountingAllocator& /*b*/)
@@ -525,14 +531,15 @@ std::pair<std::size_t, std::vector<std::size_t>> heldWalking(const std::vector<T
 {
     RangeEnumerator items(texts);
     RunsOfText groups(items);
-    const std::size_t before = Allocated::live;
-    Allocated::peak = before;
+    const std::size_t before = allocated().live;
+    allocated().peak = before;
     std::vector<std::size_t> onEachGroup;
     for (groups.first(); !groups.end(); groups.next()) {
-        const std::pair<Text, int> group = groups.current();
-        onEachGroup.push_back(Allocated::live - before);
+        const std::pair<Text, int> group = groups.current();  // held, as a user holds it
+        onEachGroup.push_back(allocated().live - before);
+        EXPECT_GE(group.second, 1);
     }
-    return {Allocated::peak - before, onEachGroup};
+    return {allocated().peak - before, onEachGroup};
 }
 
 TEST(GroupEnumerator, HoldsAboutTwiceTheLargestItem)
