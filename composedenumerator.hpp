@@ -79,11 +79,12 @@
 /// item() read, and don't move, the sources. Errors pass out unchanged.
 ///
 /// The sources are borrowed, not owned: each must outlive the enumerator,
-/// and nothing else should move it during a walk. What the handles assume:
-/// the calls that start() and step() make leave the sources and the
-/// enumerator itself the objects they were, of the types they had (no source
-/// destroyed and another object created in its storage, as the Enumerator
-/// contract forbids anyway).
+/// and nothing else should move it during a walk. What the handles assume,
+/// and tell the optimiser, at each call through them: the sources and the
+/// enumerator itself are the objects they were when first(), next(), end()
+/// or current() was called, of the types they had then (no source destroyed
+/// and another object created in its storage, which its borrowing forbids
+/// anyway).
 ///
 /// Cost: where the compiler sees the types (a pattern run over the
 /// enumerator, with both as locals of the function that calls run()), the
