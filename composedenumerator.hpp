@@ -8,14 +8,14 @@
 /// it borrows: the pairs of neighbours, the running difference, the groups
 /// of equal keys, the merge of two sorted files. The class `Self` derives
 /// from ComposedEnumerator<Self, Item, SourceItems...>, takes its sources in
-/// the constructor, one Enumerator<S> for each S of SourceItems, and defines
-/// four member functions; each gets a handle to each source, in the order of
-/// SourceItems:
+/// the constructor, one Enumerator<SourceItem> for each SourceItem of
+/// SourceItems, and defines four member functions; each gets a handle to
+/// each source, in the order of SourceItems:
 ///
-///  - `void start(Borrowed<S>&...)`: what first() does;
-///  - `void step(Borrowed<S>&...)`: what next() does;
-///  - `bool ended(const Borrowed<S>&...) const`: what end() answers;
-///  - `Item item(const Borrowed<S>&...) const`: what current() returns.
+///  - `void start(Borrowed<SourceItem>&...)`: what first() does;
+///  - `void step(Borrowed<SourceItem>&...)`: what next() does;
+///  - `bool ended(const Borrowed<SourceItem>&...) const`: what end() answers;
+///  - `Item item(const Borrowed<SourceItem>&...) const`: what current() returns.
 ///
 /// A handle has the four operations of an Enumerator (and itemsLeft()), and
 /// each calls the same operation of the source. The differences between
