@@ -39,6 +39,59 @@
 /// Cost. Each operation is one virtual call; where the compiler sees the
 /// dynamic type (a local object, a final class) it can call or inline it
 /// directly. The class holds no data beyond the dispatch pointer.
+///
+/// Enumerators built on enumerators. An enumerator whose items come from
+/// enumerators it borrows, its sources (the pairs of neighbours, a filter,
+/// the groups of a sorted file), derives from ComposedEnumerator
+/// (composedenumerator.hpp) rather than from Enumerator itself. It writes
+/// start(), step(), ended() and item() in place of first(), next(), end()
+/// and current(), each given a handle to each source that has the source's
+/// operations; the base holds what the fast path assumes of the sources,
+/// so that, with the objects as locals of the function that runs the
+/// procedure, the calls into the sources are direct and inlined as well.
+/// The even items of a source:
+///
+/// @code
+/// #include "composedenumerator.hpp"
+/// #include "counting.hpp"
+/// #include "rangeenumerator.hpp"
+///
+/// class Evens : public ComposedEnumerator<Evens, int, int> {
+/// public:
+///     using ComposedEnumerator::ComposedEnumerator;
+///     void start(Borrowed<int>& items)
+///     {
+///         items.first();
+///         skipOdd(items);
+///     }
+///     void step(Borrowed<int>& items)
+///     {
+///         items.next();
+///         skipOdd(items);
+///     }
+///     bool ended(const Borrowed<int>& items) const { return items.end(); }
+///     int item(const Borrowed<int>& /*items*/) const { return _item; }
+/// private:
+///     void skipOdd(Borrowed<int>& items)
+///     {
+///         while (!items.end() && (_item = items.current()) % 2 != 0) {
+///             items.next();
+///         }
+///     }
+///     int _item = 0;
+/// };
+///
+/// std::vector<int> v{3, 4, 7, 8, 10};
+/// RangeEnumerator numbers(v);
+/// Evens evens(numbers);
+/// Counting<int> pr;
+/// pr.addEnumerator(&evens);
+/// pr.run();                         // pr.result() == 3
+/// @endcode
+///
+/// The same class written on Enumerator, holding its source by reference
+/// and calling it directly, keeps the contract as well, but each of its
+/// calls into the source stays a virtual call the compiler can't inline.
 #ifndef FAKTORIALIS_ENUMERATOR_HPP
 #define FAKTORIALIS_ENUMERATOR_HPP
 

@@ -66,9 +66,17 @@
 /// Item, Key and Value must be default-constructible and copy-assignable.
 ///
 /// Cost: per source item, the source's next(), end() and current(), key(),
-/// func() and add(), and an Item and a Key kept; per group, neutral() and
-/// the copy of the pair that current() returns. One Item, one Key and one
-/// pair are held, nothing is allocated.
+/// func() and add(); per group, neutral() and the copy of the pair that
+/// current() returns. Nothing is allocated beyond what Items and Keys
+/// allocate themselves. Held: the group's pair; the item read ahead and its
+/// key, from the item's current() until it is folded, when the item is given
+/// up (replaced by a default-constructed Item, its storage freed) and its
+/// key is given up or, for a run's first item, moved into the group, never
+/// copied. So a long item among short ones (a name of a gigabyte in a file
+/// of short ones) is held at most twice at a time besides the source's own
+/// copy: as the item read ahead and its key, then as the group's key and the
+/// pair current() hands out; and within a run of long keys three times,
+/// while an item's key is compared with the group's.
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
 
@@ -78,7 +86,7 @@
 
 #include <utility>
 
-#include "detail/typesunchanged.hpp"
+#include "composedenumerator.hpp"
 #include "enumerator.hpp"
 
 namespace faktorialis {
@@ -86,45 +94,18 @@ namespace faktorialis {
 /// The runs of equal key() of a borrowed Enumerator<Item>, each as its key
 /// and the fold of func() over it with add(), from neutral().
 template <typename Item, typename Key, typename Value>
-class GroupEnumerator : public Enumerator<std::pair<Key, Value>> {
+class GroupEnumerator
+    : public ComposedEnumerator<GroupEnumerator<Item, Key, Value>, std::pair<Key, Value>, Item> {
+    using Base = ComposedEnumerator<GroupEnumerator<Item, Key, Value>, std::pair<Key, Value>, Item>;
+    using Items = typename Base::template Borrowed<Item>;
+    friend Base;
+
 public:
     /// Borrows `items`, which must outlive the enumerator. Nothing is read
     /// until first().
-    explicit GroupEnumerator(Enumerator<Item>& items)
-        : _items(items), _ahead(), _aheadKey(), _group()
+    explicit GroupEnumerator(Enumerator<Item>& items) : Base(items), _group(), _ahead(), _aheadKey()
     {
     }
-
-    /// Starts the source with its first() and reads the first group; the
-    /// walk is ended when the source has no items.
-    [[gnu::always_inline]] void first() override
-    {
-        _ended = true;
-        const detail::TypesUnchanged kept(this, &_items);
-        _items.first();
-        kept.hold(*this, _items);
-        const bool ended = _items.end();
-        kept.hold(*this, _items);
-        if (!ended) {
-            readAhead();
-        }
-        readGroup();
-    }
-
-    /// Reads the following group. Precondition: !end().
-    [[gnu::always_inline]] void next() override
-    {
-        _ended = true;
-        readGroup();
-    }
-
-    /// True once the source has ended after the last group, and after an
-    /// error.
-    [[gnu::always_inline]] bool end() const override { return _ended; }
-
-    /// The group under the cursor: its key and its fold. Precondition:
-    /// !end().
-    [[gnu::always_inline]] std::pair<Key, Value> current() const override { return _group; }
 
 protected:
     /// The key that groups an item.
@@ -137,59 +118,93 @@ protected:
     virtual Value add(const Value& a, const Value& b) const = 0;
 
 private:
-    // Reads the source's current item and its key.
-    [[gnu::always_inline]] void readAhead()
+    // first(): starts the source and reads the first group; the walk is
+    // ended when the source has no items. Nothing of an earlier walk is
+    // kept.
+    [[gnu::always_inline]] void start(Items& items)
     {
-        const detail::TypesUnchanged kept(this, &_items);
-        _ahead = _items.current();
-        kept.hold(*this, _items);
+        _ended = true;
+        _read = false;
+        items.first();
+        if (!items.end()) {
+            readAhead(items);
+        }
+        readGroup(items);
+    }
+
+    // next(): reads the following group.
+    [[gnu::always_inline]] void step(Items& items)
+    {
+        _ended = true;
+        readGroup(items);
+    }
+
+    // end(): true once the source has ended after the last group, and after
+    // an error.
+    [[gnu::always_inline]] bool ended(const Items& /*items*/) const { return _ended; }
+
+    // current(): the group under the cursor, its key and its fold.
+    [[gnu::always_inline]] std::pair<Key, Value> item(const Items& /*items*/) const
+    {
+        return _group;
+    }
+
+    // Reads the source's current item and its key.
+    [[gnu::always_inline]] void readAhead(Items& items)
+    {
+        _ahead = items.current();
         _aheadKey = key(_ahead);
-        kept.hold(*this, _items);
+        _read = true;
     }
 
     // Folds the run that starts at the item read ahead, and reads the item
-    // after it; leaves the walk ended if the source is. Each call into the
-    // source or to a hook is followed by kept.hold() (detail/typesunchanged.hpp).
-    [[gnu::always_inline]] void readGroup()
+    // after it; leaves the walk ended if there is none. Each item read is
+    // given up as soon as it is folded, and the key of a run's first item
+    // moves into the group.
+    [[gnu::always_inline]] void readGroup(Items& items)
     {
-        const detail::TypesUnchanged kept(this, &_items);
-        const bool ended = _items.end();
-        kept.hold(*this, _items);
-        if (ended) {
-            return;
+        if (!_read) {
+            return;  // the source has ended, or the walk has failed
         }
-        _group.first = _aheadKey;
-        const Value start = neutral();
-        kept.hold(*this, _items);
+        _read = false;
+        using std::swap;
+        swap(_group.first, _aheadKey);  // the old key's storage goes with it
+        release(_aheadKey);
+        const Value initial = neutral();
         const Value value = func(_ahead);
-        kept.hold(*this, _items);
-        _group.second = add(start, value);
-        kept.hold(*this, _items);
+        release(_ahead);
+        _group.second = add(initial, value);
         for (;;) {
-            _items.next();
-            kept.hold(*this, _items);
-            const bool over = _items.end();
-            kept.hold(*this, _items);
-            if (over) {
+            items.next();
+            if (items.end()) {
                 break;
             }
-            readAhead();
-            kept.hold(*this, _items);
+            readAhead(items);
             if (!(_aheadKey == _group.first)) {
                 break;
             }
+            _read = false;
+            release(_aheadKey);
             const Value more = func(_ahead);
-            kept.hold(*this, _items);
+            release(_ahead);
             _group.second = add(_group.second, more);
-            kept.hold(*this, _items);
         }
         _ended = false;
     }
 
-    Enumerator<Item>& _items;
-    Item _ahead;
-    Key _aheadKey;
+    // Gives up what `t` holds: it becomes a default-constructed T, and the
+    // storage it had is freed.
+    template <typename T>
+    [[gnu::always_inline]] static void release(T& t)
+    {
+        [[maybe_unused]] const T spent = std::move(t);
+        t = T();
+    }
+
     std::pair<Key, Value> _group;
+    Item _ahead;         // the item read ahead, until it is folded
+    Key _aheadKey;       // its key, until compared or moved into the group
+    bool _read = false;  // whether _ahead and _aheadKey hold an item not yet folded
     bool _ended = true;
 };
 

@@ -81,7 +81,7 @@
 #include <optional>
 #include <utility>
 
-#include "detail/typesunchanged.hpp"
+#include "composedenumerator.hpp"
 #include "enumerator.hpp"
 #include "ordererror.hpp"
 
@@ -91,7 +91,18 @@ namespace faktorialis {
 /// order of key(): one pair for each key, with the item of each source that
 /// has it.
 template <typename Item, typename Key>
-class MergeEnumerator : public Enumerator<std::pair<std::optional<Item>, std::optional<Item>>> {
+class MergeEnumerator
+    : public ComposedEnumerator<MergeEnumerator<Item, Key>,
+                                std::pair<std::optional<Item>, std::optional<Item>>,
+                                Item,
+                                Item> {
+    using Base = ComposedEnumerator<MergeEnumerator<Item, Key>,
+                                    std::pair<std::optional<Item>, std::optional<Item>>,
+                                    Item,
+                                    Item>;
+    using Items = typename Base::template Borrowed<Item>;
+    friend Base;
+
 public:
     /// The items of the merge: the left item and the right item of one key;
     /// at least one of the two is there.
@@ -99,61 +110,7 @@ public:
 
     /// Borrows `left` and `right`, which must outlive the enumerator.
     /// Nothing is read until first().
-    MergeEnumerator(Enumerator<Item>& left, Enumerator<Item>& right) : _left(left), _right(right) {}
-
-    /// Starts the left source, then the right one, each with its first(),
-    /// and reads the first item of each.
-    [[gnu::always_inline]] void first() override
-    {
-        _take = Take::NONE;
-        _left.number = 0;
-        _right.number = 0;
-        const detail::TypesUnchanged kept(this, &_left.items, &_right.items);
-        _left.items.first();
-        kept.hold(*this, _left.items, _right.items);
-        read(_left, OrderError::Side::LEFT);
-        kept.hold(*this, _left.items, _right.items);
-        _right.items.first();
-        kept.hold(*this, _left.items, _right.items);
-        read(_right, OrderError::Side::RIGHT);
-        kept.hold(*this, _left.items, _right.items);
-        choose();
-    }
-
-    /// Moves to the pair of the next key: calls next() on each source whose
-    /// item is in the current pair and reads its next item. Precondition:
-    /// !end().
-    /// @throw OrderError if an item read is not above the one before it.
-    [[gnu::always_inline]] void next() override
-    {
-        const Take taken = _take;
-        _take = Take::NONE;
-        const detail::TypesUnchanged kept(this, &_left.items, &_right.items);
-        if (taken != Take::RIGHT) {
-            _left.items.next();
-            kept.hold(*this, _left.items, _right.items);
-            read(_left, OrderError::Side::LEFT);
-            kept.hold(*this, _left.items, _right.items);
-        }
-        if (taken != Take::LEFT) {
-            _right.items.next();
-            kept.hold(*this, _left.items, _right.items);
-            read(_right, OrderError::Side::RIGHT);
-            kept.hold(*this, _left.items, _right.items);
-        }
-        choose();
-    }
-
-    /// True once both sources have ended, and after an error.
-    [[gnu::always_inline]] bool end() const override { return _take == Take::NONE; }
-
-    /// The items of the key under the cursor: the left one, the right one,
-    /// or both. Precondition: !end().
-    [[gnu::always_inline]] Pair current() const override
-    {
-        return Pair(_take != Take::RIGHT ? std::optional<Item>(_left.item) : std::nullopt,
-                    _take != Take::LEFT ? std::optional<Item>(_right.item) : std::nullopt);
-    }
+    MergeEnumerator(Enumerator<Item>& left, Enumerator<Item>& right) : Base(left, right) {}
 
 protected:
     /// The key that orders and matches the items.
@@ -163,35 +120,73 @@ private:
     // Which sources' items are in the current pair; NONE at the end.
     enum class Take { NONE, LEFT, RIGHT, BOTH };
 
-    // A source, its current item and key, and how many items it has given.
-    struct Source {
-        explicit Source(Enumerator<Item>& e) : items(e), item(), key() {}
-        Enumerator<Item>& items;
-        Item item;
-        Key key;
+    // A source's current item and key, and how many items it has given.
+    struct Side {
+        Item item{};
+        Key key{};
         std::uint64_t number = 0;
         bool on = false;
     };
 
-    // Reads the item the source stands on, if any, and checks its order.
-    [[gnu::always_inline]] void read(Source& s, OrderError::Side side)
+    // first(): starts the left source, then the right one, and reads the
+    // first item of each. Nothing of an earlier walk is kept.
+    [[gnu::always_inline]] void start(Items& left, Items& right)
     {
-        const detail::TypesUnchanged kept(this, &s.items);
-        s.on = !s.items.end();
-        kept.hold(*this, s.items);
+        _take = Take::NONE;
+        _left.number = 0;
+        _right.number = 0;
+        left.first();
+        read(_left, left, OrderError::Side::LEFT);
+        right.first();
+        read(_right, right, OrderError::Side::RIGHT);
+        choose();
+    }
+
+    // next(): moves each source whose item is in the current pair to its
+    // next item, and reads it.
+    [[gnu::always_inline]] void step(Items& left, Items& right)
+    {
+        const Take taken = _take;
+        _take = Take::NONE;
+        if (taken != Take::RIGHT) {
+            left.next();
+            read(_left, left, OrderError::Side::LEFT);
+        }
+        if (taken != Take::LEFT) {
+            right.next();
+            read(_right, right, OrderError::Side::RIGHT);
+        }
+        choose();
+    }
+
+    // end(): true once both sources have ended, and after an error.
+    [[gnu::always_inline]] bool ended(const Items& /*left*/, const Items& /*right*/) const
+    {
+        return _take == Take::NONE;
+    }
+
+    // current(): the items of the key under the cursor.
+    [[gnu::always_inline]] Pair item(const Items& /*left*/, const Items& /*right*/) const
+    {
+        return Pair(_take != Take::RIGHT ? std::optional<Item>(_left.item) : std::nullopt,
+                    _take != Take::LEFT ? std::optional<Item>(_right.item) : std::nullopt);
+    }
+
+    // Reads the item the source stands on, if any, and checks its order.
+    [[gnu::always_inline]] void read(Side& s, Items& items, OrderError::Side side)
+    {
+        s.on = !items.end();
         if (!s.on) {
             return;
         }
         ++s.number;
-        Item item = s.items.current();
-        kept.hold(*this, s.items);
-        Key k = key(item);
-        kept.hold(*this, s.items);
+        Item got = items.current();
+        Key k = key(got);
         if (s.number > 1 && !(s.key < k)) {
             s.on = false;
             throw OrderError(side, s.number);
         }
-        s.item = std::move(item);
+        s.item = std::move(got);
         s.key = std::move(k);
     }
 
@@ -207,8 +202,8 @@ private:
         }
     }
 
-    Source _left;
-    Source _right;
+    Side _left;
+    Side _right;
     Take _take = Take::NONE;
 };
 

@@ -56,66 +56,56 @@
 
 #include <utility>
 
-#include "detail/typesunchanged.hpp"
+#include "composedenumerator.hpp"
 #include "enumerator.hpp"
 
 namespace faktorialis {
 
 /// The pairs of consecutive items of a borrowed Enumerator<Item>.
 template <typename Item>
-class PairEnumerator : public Enumerator<std::pair<Item, Item>> {
+class PairEnumerator
+    : public ComposedEnumerator<PairEnumerator<Item>, std::pair<Item, Item>, Item> {
+    using Base = ComposedEnumerator<PairEnumerator<Item>, std::pair<Item, Item>, Item>;
+    using Items = typename Base::template Borrowed<Item>;
+    friend Base;
+
 public:
     /// Borrows `items`, which must outlive the enumerator. Nothing is read
     /// until first().
-    explicit PairEnumerator(Enumerator<Item>& items) : _items(items), _pair() {}
-
-    /// Starts the source with its first() and reads its first item; the
-    /// walk is on the first pair, or ended when the source has fewer than
-    /// two items.
-    [[gnu::always_inline]] void first() override
-    {
-        const detail::TypesUnchanged kept(this, &_items);
-        _items.first();
-        kept.hold(*this, _items);
-        const bool ended = _items.end();
-        kept.hold(*this, _items);
-        if (!ended) {
-            _pair.second = _items.current();
-            kept.hold(*this, _items);
-            next();
-        }
-    }
-
-    /// Moves to the following pair: the second item becomes the first, and
-    /// the source's next item the second. Precondition: !end().
-    [[gnu::always_inline]] void next() override
-    {
-        const detail::TypesUnchanged kept(&_items);
-        _pair.first = _pair.second;
-        _items.next();
-        kept.hold(_items);
-        const bool ended = _items.end();
-        kept.hold(_items);
-        if (!ended) {
-            _pair.second = _items.current();
-            kept.hold(_items);
-        }
-    }
-
-    /// True once the source has ended.
-    [[gnu::always_inline]] bool end() const override
-    {
-        const detail::TypesUnchanged kept(&_items);
-        const bool ended = _items.end();
-        kept.hold(_items);
-        return ended;
-    }
-
-    /// The pair under the cursor, by value. Precondition: !end().
-    [[gnu::always_inline]] std::pair<Item, Item> current() const override { return _pair; }
+    explicit PairEnumerator(Enumerator<Item>& items) : Base(items), _pair() {}
 
 private:
-    Enumerator<Item>& _items;
+    // first(): starts the source and reads its first item; the walk is on
+    // the first pair, or ended when the source has fewer than two items.
+    [[gnu::always_inline]] void start(Items& items)
+    {
+        items.first();
+        if (!items.end()) {
+            _pair.second = items.current();
+            step(items);
+        }
+    }
+
+    // next(): the second item becomes the first, and the source's next item
+    // the second.
+    [[gnu::always_inline]] void step(Items& items)
+    {
+        _pair.first = _pair.second;
+        items.next();
+        if (!items.end()) {
+            _pair.second = items.current();
+        }
+    }
+
+    // end(): true once the source has ended.
+    [[gnu::always_inline]] bool ended(const Items& items) const { return items.end(); }
+
+    // current(): the pair under the cursor, by value.
+    [[gnu::always_inline]] std::pair<Item, Item> item(const Items& /*items*/) const
+    {
+        return _pair;
+    }
+
     std::pair<Item, Item> _pair;
 };
 

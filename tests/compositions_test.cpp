@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -93,6 +94,8 @@ public:
         record("current:" + std::to_string(_items.at(_ind)));
         return _items.at(_ind);
     }
+    // From now on, moving onto item `at` throws (0: never).
+    void failAt(std::size_t at) { _failAt = at; }
 
 private:
     void check() const
@@ -167,6 +170,19 @@ std::string seen(Enumerator<Item>& enor)
         out += std::string("!") + e.what();
     }
     return out;
+}
+
+// Stands on the walk's first item, makes `failing` throw from then on when
+// it moves onto item `failAt`, and walks again from first(): the items seen
+// and the error, then what end() says after it: "|end", or "|on " and the
+// item the walk is on.
+template <typename Item>
+std::string restarted(Enumerator<Item>& enor, Source& failing, std::size_t failAt)
+{
+    enor.first();
+    failing.failAt(failAt);
+    const std::string out = seen(enor);
+    return out + (enor.end() ? "|end" : "|on " + show(enor.current()));
 }
 
 // A stream buffer read once: it hands out one character at a time and can
@@ -262,6 +278,7 @@ TEST_P(GroupTest, FoldsEachRunOfEqualKeys)
     Source items(c.items, c.failAt);
     ByTens groups(items);
     EXPECT_EQ(seen(groups), c.groups);
+    EXPECT_EQ(seen(groups), c.groups) << "first() starts again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -285,6 +302,261 @@ TEST(GroupEnumerator, EndsAfterAnErrorUntilTheNextFirst)
     groups.first();
     EXPECT_THROW(groups.next(), std::runtime_error);
     EXPECT_TRUE(groups.end());
+}
+
+// A first() that fails keeps nothing of the walk before it: the group it
+// stood on is gone and end() is true.
+struct GroupRestartCase {
+    const char* name;
+    Items items;
+    std::size_t failAt;
+    std::string after;
+};
+
+void PrintTo(const GroupRestartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GroupRestartTest : public testing::TestWithParam<GroupRestartCase> {};
+
+TEST_P(GroupRestartTest, AnErrorEndsTheWalkWhereverItStood)
+{
+    const GroupRestartCase& c = GetParam();
+    Source items(c.items);
+    ByTens groups(items);
+    EXPECT_EQ(restarted(groups, items, c.failAt), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    GroupRestartTest,
+    testing::Values(GroupRestartCase{"InTheSourcesFirst", {1, 2, 11}, 1, "!bad item 1|end"},
+                    GroupRestartCase{"InTheFirstRun", {1, 2, 11}, 2, "!bad item 2|end"},
+                    GroupRestartCase{"ReadingPastTheFirstRun", {1, 2, 11}, 3, "!bad item 3|end"},
+                    GroupRestartCase{"InALaterRun", {1, 2, 11, 12}, 4, "(0,3) !bad item 4|end"}),
+    testing_fixtures::RowName());
+
+TEST(GroupEnumerator, AWalkAfterAFailedOneStartsAfresh)
+{
+    Source items({1, 2, 11, 12, 21}, 4);
+    ByTens groups(items);
+    EXPECT_EQ(seen(groups), "(0,3) !bad item 4");
+    items.failAt(0);
+    EXPECT_EQ(seen(groups), "(0,3) (1,23) (2,21) ");
+}
+
+// ByTens that records each call of its hooks and what they were given, in
+// the log of its source.
+class LoggedTens : public GroupEnumerator<int, int, int> {
+public:
+    LoggedTens(Enumerator<int>& items, Log& log) : GroupEnumerator(items), _log(log) {}
+
+protected:
+    int key(const int& e) const override
+    {
+        _log.push_back("key:" + std::to_string(e));
+        return e / 10;
+    }
+    int func(const int& e) const override
+    {
+        _log.push_back("func:" + std::to_string(e));
+        return e;
+    }
+    int neutral() const override
+    {
+        _log.push_back("neutral");
+        return 0;
+    }
+    int add(const int& a, const int& b) const override
+    {
+        _log.push_back("add:" + std::to_string(a) + "," + std::to_string(b));
+        return a + b;
+    }
+
+private:
+    Log& _log;
+};
+
+// The hooks in their order: key() once for each item, when it is read; for
+// the first item of a run neutral(), func() and add(neutral, value), for a
+// later one func() and add(fold, value): the fold goes left to right.
+struct GroupCallsCase {
+    const char* name;
+    Items items;
+    std::size_t failAt;
+    Log calls;
+};
+
+void PrintTo(const GroupCallsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GroupCallsTest : public testing::TestWithParam<GroupCallsCase> {};
+
+TEST_P(GroupCallsTest, CallsEachHookInOrder)
+{
+    const GroupCallsCase& c = GetParam();
+    Log log;
+    Source items(c.items, c.failAt, &log);
+    LoggedTens groups(items, log);
+    seen(groups);
+    EXPECT_EQ(log, c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs,
+                         GroupCallsTest,
+                         testing::Values(GroupCallsCase{"OneRun",
+                                                        {1, 2, 3},
+                                                        0,
+                                                        {"first",
+                                                         "current:1",
+                                                         "key:1",
+                                                         "neutral",
+                                                         "func:1",
+                                                         "add:0,1",
+                                                         "next",
+                                                         "current:2",
+                                                         "key:2",
+                                                         "func:2",
+                                                         "add:1,2",
+                                                         "next",
+                                                         "current:3",
+                                                         "key:3",
+                                                         "func:3",
+                                                         "add:3,3",
+                                                         "next"}},
+                                         GroupCallsCase{"TwoRuns",
+                                                        {1, 2, 11},
+                                                        0,
+                                                        {"first",
+                                                         "current:1",
+                                                         "key:1",
+                                                         "neutral",
+                                                         "func:1",
+                                                         "add:0,1",
+                                                         "next",
+                                                         "current:2",
+                                                         "key:2",
+                                                         "func:2",
+                                                         "add:1,2",
+                                                         "next",
+                                                         "current:11",
+                                                         "key:11",
+                                                         "neutral",
+                                                         "func:11",
+                                                         "add:0,11",
+                                                         "next"}},
+                                         GroupCallsCase{"ErrorInALaterRun",
+                                                        {1, 11, 12},
+                                                        3,
+                                                        {"first",
+                                                         "current:1",
+                                                         "key:1",
+                                                         "neutral",
+                                                         "func:1",
+                                                         "add:0,1",
+                                                         "next",
+                                                         "current:11",
+                                                         "key:11",
+                                                         "neutral",
+                                                         "func:11",
+                                                         "add:0,11",
+                                                         "next"}}),
+                         testing_fixtures::RowName());
+
+// Memory: walking groups of n-byte items and keys takes about 2n besides
+// what the source holds, the item read ahead and its key while the group
+// before it is handed out, or the group's key and the pair handed out; an
+// item is given up once folded, and the key of a run moves into its group.
+// Counted by an allocator, for strings of the sizes that matter.
+struct Allocated {
+    std::size_t live = 0;
+    std::size_t peak = 0;
+};
+
+Allocated& allocated()
+{
+    static Allocated bytes;
+    return bytes;
+}
+
+template <typename T>
+struct CountingAllocator {
+    using value_type = T;
+    CountingAllocator() = default;
+    template <typename U>
+    explicit CountingAllocator(const CountingAllocator<U>& /*other*/)
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        allocated().live += n * sizeof(T);
+        allocated().peak = std::max(allocated().peak, allocated().live);
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n)
+    {
+        allocated().live -= n * sizeof(T);
+        std::allocator<T>().deallocate(p, n);
+    }
+    friend bool operator==(const CountingAllocator& /*a*/, const CountingAllocator& /*b*/)
+    {
+        return true;
+    }
+    friend bool operator!=(const CountingAllocator& /*a*/, const CountingAllocator& /*b*/)
+    {
+        return false;
+    }
+};
+
+using Text = std::basic_string<char, std::char_traits<char>, CountingAllocator<char>>;
+
+// How many times each text comes in a row.
+class RunsOfText : public GroupEnumerator<Text, Text, int> {
+public:
+    using GroupEnumerator::GroupEnumerator;
+
+protected:
+    Text key(const Text& e) const override { return e; }
+    int func(const Text& /*e*/) const override { return 1; }
+    int neutral() const override { return 0; }
+    int add(const int& a, const int& b) const override { return a + b; }
+};
+
+// Walks the groups of `texts`: the bytes allocated beyond the texts
+// themselves at the peak, and while the walk stands on each group.
+std::pair<std::size_t, std::vector<std::size_t>> heldWalking(const std::vector<Text>& texts)
+{
+    RangeEnumerator items(texts);
+    RunsOfText groups(items);
+    const std::size_t before = allocated().live;
+    allocated().peak = before;
+    std::vector<std::size_t> onEachGroup;
+    for (groups.first(); !groups.end(); groups.next()) {
+        const std::pair<Text, int> group = groups.current();  // held, as a user holds it
+        onEachGroup.push_back(allocated().live - before);
+        EXPECT_GE(group.second, 1);
+    }
+    return {allocated().peak - before, onEachGroup};
+}
+
+TEST(GroupEnumerator, HoldsAboutTwiceTheLargestItem)
+{
+    // Short texts live in the string itself: only the long ones allocate.
+    constexpr std::size_t big = std::size_t{1} << 20;
+    const Text x(big, 'x');
+    // On "a": x read ahead and its key; on x: its key and the pair handed
+    // out; then nothing of it.
+    const auto [peak, held] = heldWalking({Text("a"), x, Text("b"), Text("c")});
+    EXPECT_LE(peak, 2 * (big + 1));
+    EXPECT_EQ(held, (std::vector<std::size_t>{2 * (big + 1), 2 * (big + 1), 0, 0}));
+    // Within a run: the group's key, and the item read and its key while
+    // they are compared.
+    const auto [runPeak, runHeld] = heldWalking({Text("a"), x, x, x, Text("b")});
+    EXPECT_LE(runPeak, 3 * (big + 1));
+    EXPECT_EQ(runHeld, (std::vector<std::size_t>{2 * (big + 1), 2 * (big + 1), 0}));
 }
 
 // ---------------------------------------------------------------------------
@@ -311,6 +583,7 @@ TEST_P(MergeTest, YieldsEachKeyOfEitherSideInOrder)
     Source right(c.right);
     ByValue merged(left, right);
     EXPECT_EQ(seen(merged), c.pairs);
+    EXPECT_EQ(seen(merged), c.pairs) << "first() starts again, its items numbered from 1";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,6 +629,43 @@ TEST(MergeEnumerator, SourceErrorsPassOutUnchangedAndEndTheWalk)
     EXPECT_THROW(again.next(), OrderError);
     EXPECT_TRUE(again.end());
 }
+
+// A first() that fails keeps nothing of the walk before it: the side it
+// had taken is gone and end() is true.
+struct MergeRestartCase {
+    const char* name;
+    Items left;
+    Items right;
+    bool leftFails;
+    std::size_t failAt;
+    std::string after;
+};
+
+void PrintTo(const MergeRestartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MergeRestartTest : public testing::TestWithParam<MergeRestartCase> {};
+
+TEST_P(MergeRestartTest, AnErrorEndsTheWalkWhereverItStood)
+{
+    const MergeRestartCase& c = GetParam();
+    Source left(c.left);
+    Source right(c.right);
+    ByValue merged(left, right);
+    EXPECT_EQ(restarted(merged, c.leftFails ? left : right, c.failAt), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs,
+    MergeRestartTest,
+    testing::Values(
+        MergeRestartCase{"InTheLeftFirst", {1, 3}, {2}, true, 1, "!bad item 1|end"},
+        MergeRestartCase{"InTheRightFirst", {1, 3}, {2}, false, 1, "!bad item 1|end"},
+        MergeRestartCase{"InTheRightFirstOnBoth", {2, 3}, {2}, false, 1, "!bad item 1|end"},
+        MergeRestartCase{"InALaterNext", {1, 3}, {2}, true, 2, "(1,-) !bad item 2|end"}),
+    testing_fixtures::RowName());
 
 // ---------------------------------------------------------------------------
 // What the compositions ask of their sources: each item read once, in order,
@@ -422,24 +732,46 @@ TEST(Sources, MergeReadsEachItemOnceAndMovesOnlyTheSidesTaken)
     Log log;
     Source left({1, 4, 6, 8}, 0, &log, "L:");
     Source right({2, 6, 7}, 0, &log, "R:");
-    ByValue merged(left, right);
+    class LoggedByValue : public MergeEnumerator<int, int> {
+    public:
+        LoggedByValue(Enumerator<int>& l, Enumerator<int>& r, Log& calls)
+            : MergeEnumerator(l, r), _calls(calls)
+        {
+        }
+
+    protected:
+        int key(const int& e) const override
+        {
+            _calls.push_back("key:" + std::to_string(e));
+            return e;
+        }
+
+    private:
+        Log& _calls;
+    } merged(left, right, log);
     InBoth pr;
     pr.addEnumerator(&merged);
     pr.run();
     ASSERT_TRUE(pr.result());
     EXPECT_EQ(pr.item(), MergePair(6, 6));
-    // The left source is never moved past 6, nor the right one past 6.
+    // The left source is never moved past 6, nor the right one past 6; one
+    // key() for each item read.
     EXPECT_EQ(log,
               (Log{"L:first",
                    "L:current:1",
+                   "key:1",
                    "R:first",
                    "R:current:2",
+                   "key:2",
                    "L:next",
                    "L:current:4",
+                   "key:4",
                    "R:next",
                    "R:current:6",
+                   "key:6",
                    "L:next",
-                   "L:current:6"}));
+                   "L:current:6",
+                   "key:6"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // faktorialis, so the consumer's Less, Counting and Enumerator are its own.
 #define FAKTORIALIS_NO_GLOBAL_NAMES
 
+#include "composedenumerator.hpp"
 #include "counting.hpp"
 #include "detail/streamreader.hpp"
 #include "enumeratorrange.hpp"

@@ -1,0 +1,311 @@
+/// @file
+/// @brief ComposedEnumerator<Self, Item, SourceItems...>: the base of an
+/// enumerator built on borrowed enumerators, written as four plain member
+/// functions.
+///
+/// @class faktorialis::ComposedEnumerator
+/// An enumerator whose items come from other enumerators, its sources, which
+/// it borrows: the pairs of neighbours, the running difference, the groups
+/// of equal keys, the merge of two sorted files. The class `Self` derives
+/// from ComposedEnumerator<Self, Item, SourceItems...>, takes its sources in
+/// the constructor, one Enumerator<SourceItem> for each SourceItem of
+/// SourceItems, and defines four member functions; each gets a handle to
+/// each source, in the order of SourceItems:
+///
+///  - `void start(Borrowed<SourceItem>&...)`: what first() does;
+///  - `void step(Borrowed<SourceItem>&...)`: what next() does;
+///  - `bool ended(const Borrowed<SourceItem>&...) const`: what end() answers;
+///  - `Item item(const Borrowed<SourceItem>&...) const`: what current() returns.
+///
+/// A handle has the four operations of an Enumerator (and itemsLeft()), and
+/// each calls the same operation of the source. The differences between
+/// neighbours, x2 - x1, x3 - x2, ..., of the numbers of a source:
+///
+/// @code
+/// #include "rangeenumerator.hpp"
+/// #include "summation.hpp"
+///
+/// class Differences : public ComposedEnumerator<Differences, int, int> {
+/// public:
+///     using ComposedEnumerator::ComposedEnumerator;
+///     void start(Borrowed<int>& numbers)
+///     {
+///         numbers.first();
+///         if (!numbers.end()) {
+///             _last = numbers.current();
+///             step(numbers);
+///         }
+///     }
+///     void step(Borrowed<int>& numbers)
+///     {
+///         numbers.next();
+///         if (!numbers.end()) {
+///             const int e = numbers.current();
+///             _difference = e - _last;
+///             _last = e;
+///         }
+///     }
+///     bool ended(const Borrowed<int>& numbers) const { return numbers.end(); }
+///     int item(const Borrowed<int>& /*numbers*/) const { return _difference; }
+/// private:
+///     int _last = 0;
+///     int _difference = 0;
+/// };
+///
+/// class Rises : public Summation<int> {
+/// protected:
+///     int func(const int& e) const override { return e; }
+///     int neutral() const override { return 0; }
+///     int add(const int& a, const int& b) const override { return a + b; }
+///     bool cond(const int& e) const override { return e > 0; }
+/// };
+///
+/// std::vector<int> v{3, 5, 4, 8, 8, 10};
+/// RangeEnumerator numbers(v);
+/// Differences steps(numbers);       // 2, -1, 4, 0, 2
+/// Rises pr;
+/// pr.addEnumerator(&steps);
+/// pr.run();                         // pr.result() == 8
+/// @endcode
+///
+/// The four functions may be public, as above: only ComposedEnumerator makes
+/// handles, so no one else can call start(), step() or ended(). Or they may be
+/// private, with `friend ComposedEnumerator;` in the class.
+///
+/// Calling order: first() calls start(), next() step(), end() ended() and
+/// current() item(), once each, and nothing else; start() and step() keep the
+/// Enumerator contract with the sources (enumerator.hpp): first() before
+/// anything else, no current() or next() once end() is true. ended() and
+/// item() read, and don't move, the sources. Errors pass out unchanged.
+///
+/// The sources are borrowed, not owned: each must outlive the enumerator,
+/// and nothing else should move it during a walk. What the handles assume,
+/// and tell the optimiser, at each call through them: the sources and the
+/// enumerator itself are the objects they were when first(), next(), end()
+/// or current() was called, of the types they had then (no source destroyed
+/// and another object created in its storage, which its borrowing forbids
+/// anyway).
+///
+/// Cost: where the compiler sees the types (a pattern run over the
+/// enumerator, with both as locals of the function that calls run()), the
+/// enumerator's operations and the four functions are direct calls the
+/// compiler inlines. The sources' operations are too with Clang, and a walk
+/// costs what the hand loop over the sources does. GCC finds a source's class
+/// only after it has inlined: it inlines the source's operations where one
+/// class alone in the file can be the source (one class of enumerator of
+/// that item type), and otherwise makes each a direct call that it doesn't
+/// inline, several times the hand loop's time for small items
+/// (bench/README.md). A handle is three references; the class holds a
+/// reference to each source.
+#ifndef FAKTORIALIS_COMPOSEDENUMERATOR_HPP
+#define FAKTORIALIS_COMPOSEDENUMERATOR_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include "detail/typesunchanged.hpp"
+#include "enumerator.hpp"
+
+namespace faktorialis {
+
+/// An Enumerator<Item> built on borrowed enumerators of SourceItems..., its
+/// operations those of `Self`: start(), step(), ended() and item().
+template <typename Self, typename Item, typename... SourceItems>
+class ComposedEnumerator : public Enumerator<Item> {
+    static_assert(sizeof...(SourceItems) > 0, "an enumerator built on at least one source");
+
+    // Notes the enumerator and its sources: each handle's call says that it
+    // left their types as they were (detail/typesunchanged.hpp).
+    using Kept = detail::TypesUnchanged<1 + sizeof...(SourceItems)>;
+
+public:
+    /// A borrowed source, as start(), step(), ended() and item() see it: each
+    /// operation calls the source's. Made only by ComposedEnumerator, for
+    /// one call of first(), next(), end() or current().
+    template <typename S>
+    class Borrowed {
+    public:
+        /// The source's first().
+        [[gnu::always_inline]] void first()
+        {
+            hold();
+            _items.first();
+            hold();
+        }
+        /// The source's next(). Precondition: !end().
+        [[gnu::always_inline]] void next()
+        {
+            hold();
+            _items.next();
+            hold();
+        }
+        /// The source's end().
+        [[gnu::always_inline]] bool end() const
+        {
+            hold();
+            const bool ended = _items.end();
+            hold();
+            return ended;
+        }
+        /// The source's current(). Precondition: !end().
+        [[gnu::always_inline]] S current() const
+        {
+            hold();
+            S item = _items.current();
+            hold();
+            return item;
+        }
+        /// The source's itemsLeft().
+        [[gnu::always_inline]] std::size_t itemsLeft() const
+        {
+            hold();
+            const std::size_t left = _items.itemsLeft();
+            hold();
+            return left;
+        }
+
+    private:
+        friend class ComposedEnumerator;
+        [[gnu::always_inline]] void hold() const { _owner.hold(_kept, Indices()); }
+        [[gnu::always_inline]] Borrowed(const ComposedEnumerator& owner,
+                                        Enumerator<S>& items,
+                                        const Kept& kept)
+            : _owner(owner), _items(items), _kept(kept)
+        {
+        }
+
+        const ComposedEnumerator& _owner;
+        Enumerator<S>& _items;
+        const Kept& _kept;
+    };
+
+    /// Borrows `sources`, one for each of SourceItems, which must outlive
+    /// the enumerator. Nothing is read until first().
+    explicit ComposedEnumerator(Enumerator<SourceItems>&... sources) : _sources(sources...) {}
+
+    /// Self's start(): starts the walk.
+    [[gnu::always_inline]] void first() override { startWith(Indices()); }
+
+    /// Self's step(): moves to the next item. Precondition: !end().
+    [[gnu::always_inline]] void next() override { stepWith(Indices()); }
+
+    /// Self's ended().
+    [[gnu::always_inline]] bool end() const override { return endedWith(Indices()); }
+
+    /// Self's item(). Precondition: !end().
+    [[gnu::always_inline]] Item current() const override { return itemWith(Indices()); }
+
+private:
+    using Indices = std::index_sequence_for<SourceItems...>;
+
+    // The i-th source, and a handle to it.
+    template <std::size_t i, typename S>
+    struct Held {
+        explicit Held(Enumerator<S>& source) : items(source) {}
+        Enumerator<S>& items;
+    };
+    template <std::size_t i, typename S>
+    struct Handle {
+        Borrowed<S> handle;
+    };
+
+    // The sources, and a handle to each for one call: bases reached by a
+    // cast, not by a call, so that the optimiser follows them at once.
+    template <typename Indexes>
+    struct Sources;
+    template <std::size_t... i>
+    struct Sources<std::index_sequence<i...>> : Held<i, SourceItems>... {
+        explicit Sources(Enumerator<SourceItems>&... sources) : Held<i, SourceItems>(sources)... {}
+    };
+    template <typename Indexes>
+    struct Handles;
+    template <std::size_t... i>
+    struct Handles<std::index_sequence<i...>> : Handle<i, SourceItems>... {
+        [[gnu::always_inline]] Handles(const ComposedEnumerator& owner, const Kept& kept)
+            : Handle<i, SourceItems>{Borrowed<SourceItems>(owner, *owner.source<i>(), kept)}...
+        {
+        }
+        template <std::size_t j, typename S>
+        [[gnu::always_inline]] static Borrowed<S>& of(Handle<j, S>& h)
+        {
+            return h.handle;
+        }
+    };
+
+    template <std::size_t i, typename S>
+    [[gnu::always_inline]] static Enumerator<S>* sourceOf(const Held<i, S>& held)
+    {
+        return &held.items;
+    }
+    template <std::size_t i>
+    [[gnu::always_inline]] auto source() const
+    {
+        return sourceOf<i>(_sources);
+    }
+
+    // first(), next(), end() and current(): Self's function with a handle
+    // to each source, all noting the types as they are at the call.
+    template <std::size_t... i>
+    [[gnu::always_inline]] void startWith(std::index_sequence<i...> /*indices*/)
+    {
+        static_assert(std::is_base_of_v<ComposedEnumerator, Self>,
+                      "Self derives from ComposedEnumerator<Self, ...>");
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        static_cast<Self&>(*this).start(handles.template of<i>(handles)...);
+    }
+    template <std::size_t... i>
+    [[gnu::always_inline]] void stepWith(std::index_sequence<i...> /*indices*/)
+    {
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        static_cast<Self&>(*this).step(handles.template of<i>(handles)...);
+    }
+    template <std::size_t... i>
+    [[gnu::always_inline]] bool endedWith(std::index_sequence<i...> /*indices*/) const
+    {
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        return static_cast<const Self&>(*this).ended(
+            std::as_const(handles.template of<i>(handles))...);
+    }
+    template <std::size_t... i>
+    [[gnu::always_inline]] Item itemWith(std::index_sequence<i...> /*indices*/) const
+    {
+        const Kept kept(this, source<i>()...);
+        Handles<Indices> handles(*this, kept);
+        return static_cast<const Self&>(*this).item(
+            std::as_const(handles.template of<i>(handles))...);
+    }
+
+    // After and before each call of a handle: the enumerator and the sources
+    // keep their types, and the sources read again from the members are the
+    // ones noted. Clang needs both; GCC assumes the types of declared
+    // objects by itself, and the comparisons of the references would only
+    // make the user's functions look larger to its inliner.
+    template <std::size_t... i>
+    [[gnu::always_inline]] void hold(const Kept& kept, std::index_sequence<i...> /*indices*/) const
+    {
+#if defined(__clang__)
+        kept.hold(*this, *source<i>()...);
+#else
+        kept.hold();
+#endif
+    }
+
+    Sources<Indices> _sources;
+};
+
+}  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::ComposedEnumerator;
+#endif
+
+#endif  // C++17
+#endif
