@@ -47,6 +47,9 @@
 ///
 /// Cost: the enumerator's own calls, one per operation of the iterator; the
 /// range and its iterators hold one pointer each, nothing is allocated.
+///
+/// GCC 12 from -O1 takes an out-of-line first()/next() that copies a class-type member onto
+/// another (`_cur = _from`) as changing nothing; with GCC, begin() hands the enumerator to an asm.
 #ifndef FAKTORIALIS_ENUMERATORRANGE_HPP
 #define FAKTORIALIS_ENUMERATORRANGE_HPP
 
@@ -137,6 +140,7 @@ public:
     /// on its cursor.
     Iterator begin()
     {
+        escape(_enor);
         _enor->first();
         return Iterator(_enor);
     }
@@ -145,6 +149,18 @@ public:
     Iterator end() const { return Iterator(); }
 
 private:
+    // With GCC, hands `enor` to an empty asm, so that GCC counts every call
+    // in the function that walks the range as able to change the enumerator
+    // (see the doc above).
+    static void escape(Enumerator<Item>* enor)
+    {
+#if defined(__GNUC__) && !defined(__clang__)
+        __asm__("" : : "r"(enor));
+#else
+        static_cast<void>(enor);
+#endif
+    }
+
     Enumerator<Item>* _enor;
 };
 
