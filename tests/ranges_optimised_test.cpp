@@ -74,7 +74,12 @@ public:
     VectorWalk() : RangeEnumerator(kItems) {}
 };
 
-Answers answersFromMain{};
+// What main() found before the tests ran.
+Answers& answersFromMain()
+{
+    static Answers answers{};
+    return answers;
+}
 
 // The items of kItems; first() copies an iterator onto the cursor, out of
 // line.
@@ -117,11 +122,12 @@ private:
 
 Answers fromMain()
 {
-    return answersFromMain;
+    return answersFromMain();
 }
 
 struct WalkCase {
     const char* name;
+    // cppcheck-suppress unusedStructMember
     Answers (*answers)();
 };
 
@@ -151,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Walks,
 
 int main(int argc, char** argv)
 {
-    answersFromMain = walkFiveTimes<VectorWalk>();
+    answersFromMain() = walkFiveTimes<VectorWalk>();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
