@@ -42,11 +42,18 @@
 /// first(), from ++ those of next().
 ///
 /// The enumerator is borrowed, not owned: it must outlive the range and its
-/// iterators. Comparing two iterators asks the enumerator's end() for each
-/// that is not the end() iterator; * calls current(), by value.
+/// iterators, and keep its dynamic type as long as they are used (no other
+/// object created in its storage). Comparing two iterators asks the
+/// enumerator's end() for each that is not the end() iterator; * calls
+/// current(), by value.
 ///
-/// Cost: the enumerator's own calls, one per operation of the iterator; the
-/// range and its iterators hold one pointer each, nothing is allocated.
+/// Cost: the enumerator's own calls, one per operation of the iterator, each
+/// direct and inlined where the compiler sees the enumerator's class (a
+/// local of the function that walks the range); the range and its iterators
+/// hold two pointers each, nothing is allocated.
+///
+/// GCC 12 from -O1 takes an out-of-line first()/next() that copies a class-type member onto
+/// another (`_cur = _from`) as changing nothing; with GCC, begin() hands the enumerator to an asm.
 #ifndef FAKTORIALIS_ENUMERATORRANGE_HPP
 #define FAKTORIALIS_ENUMERATORRANGE_HPP
 
@@ -55,6 +62,7 @@
 #else
 
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -94,25 +102,33 @@ public:
         };
 
         /// The end iterator.
-        Iterator() : _enor(nullptr) {}
+        Iterator() : _enor(nullptr), _word(nullptr) {}
         /// An iterator on the enumerator's cursor; for begin().
-        explicit Iterator(Enumerator<Item>* enor) : _enor(enor) {}
+        explicit Iterator(Enumerator<Item>* enor) : _enor(enor), _word(wordOf(enor)) {}
 
         /// The item under the cursor: current(). Precondition: not at the end.
-        Item operator*() const { return _enor->current(); }
+        Item operator*() const
+        {
+            hold(_enor, _word);
+            Item item = _enor->current();
+            hold(_enor, _word);
+            return item;
+        }
 
         /// Moves the cursor on: next(). Precondition: not at the end.
         Iterator& operator++()
         {
+            hold(_enor, _word);
             _enor->next();
+            hold(_enor, _word);
             return *this;
         }
 
         /// Moves the cursor on, keeping the item it stood on for *.
         Postfix operator++(int)
         {
-            Postfix before(_enor->current());
-            _enor->next();
+            Postfix before(**this);
+            ++*this;
             return before;
         }
 
@@ -125,19 +141,32 @@ public:
         friend bool operator!=(const Iterator& a, const Iterator& b) { return !(a == b); }
 
     private:
-        bool atEnd() const { return _enor == nullptr || _enor->end(); }
+        bool atEnd() const
+        {
+            if (_enor == nullptr) {
+                return true;
+            }
+            hold(_enor, _word);
+            const bool atTheEnd = _enor->end();
+            hold(_enor, _word);
+            return atTheEnd;
+        }
 
         Enumerator<Item>* _enor;
+        const void* _word;  // what wordOf(_enor) was at the start
     };
 
     /// Borrows `enor`, which must outlive the range and its iterators.
-    explicit EnumeratorRange(Enumerator<Item>& enor) : _enor(&enor) {}
+    explicit EnumeratorRange(Enumerator<Item>& enor) : _enor(&enor), _word(wordOf(&enor)) {}
 
     /// Starts the walk with the enumerator's first() and returns an iterator
     /// on its cursor.
     Iterator begin()
     {
+        escape(_enor);
+        hold(_enor, _word);
         _enor->first();
+        hold(_enor, _word);
         return Iterator(_enor);
     }
 
@@ -145,7 +174,48 @@ public:
     Iterator end() const { return Iterator(); }
 
 private:
+    // With GCC, hands `enor` to an empty asm, so that GCC counts every call
+    // in the function that walks the range as able to change the enumerator
+    // (see the doc above).
+    static void escape(Enumerator<Item>* enor)
+    {
+#if defined(__GNUC__) && !defined(__clang__)
+        __asm__("" : : "r"(enor));
+#else
+        static_cast<void>(enor);
+#endif
+    }
+
+    // With Clang, the first pointer-sized bytes of `enor`, where the C++ ABI
+    // keeps the vtable pointer; with other compilers nothing.
+    static const void* wordOf(const Enumerator<Item>* enor)
+    {
+        const void* word = nullptr;
+#if defined(__clang__)
+        std::memcpy(&word, static_cast<const void*>(enor), sizeof word);
+#else
+        static_cast<void>(enor);
+#endif
+        return word;
+    }
+
+    // With Clang, tells the optimiser that `enor` keeps the type it had when
+    // `word` was taken, so that, where that type is known, every call into
+    // it is direct (detail/typesunchanged.hpp explains why: Clang reloads the
+    // vtable pointer after each call it hasn't inlined). Nothing at run time.
+    static void hold(const Enumerator<Item>* enor, const void* word)
+    {
+#if defined(__clang__)
+        const bool unchanged = wordOf(enor) == word;
+        __builtin_assume(unchanged);
+#else
+        static_cast<void>(enor);
+        static_cast<void>(word);
+#endif
+    }
+
     Enumerator<Item>* _enor;
+    const void* _word;  // wordOf(_enor) when the range was made
 };
 
 }  // namespace faktorialis

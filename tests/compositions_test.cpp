@@ -888,6 +888,60 @@ TEST(EnumeratorRange, EmptyEnumerator)
     EXPECT_EQ(std::accumulate(range.begin(), range.end(), 0), 0);
 }
 
+// Two iterators compare equal when both are at the end or neither is: every
+// copy of begin() shares the enumerator's cursor, so two that aren't at the
+// end stand on the same item.
+enum class Operand { Walked, CopyOfWalked, End };
+
+struct IteratorCase {
+    const char* name;
+    Items items;
+    int steps;  // how often ++ moves the iterator from begin()
+    Operand left;
+    Operand right;
+    bool equal;
+};
+
+void PrintTo(const IteratorCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RangeIteratorTest : public testing::TestWithParam<IteratorCase> {};
+
+TEST_P(RangeIteratorTest, EqualWhenBothOrNeitherAreAtTheEnd)
+{
+    const IteratorCase& c = GetParam();
+    RangeEnumerator enor(c.items);
+    EnumeratorRange range(enor);
+    RangeIterator walked = range.begin();
+    for (int i = 0; i < c.steps; ++i) {
+        ++walked;
+    }
+    const RangeIterator copy = walked;
+    const auto operand = [&](Operand o) {
+        return o == Operand::Walked ? walked : o == Operand::CopyOfWalked ? copy : range.end();
+    };
+    const RangeIterator a = operand(c.left);
+    const RangeIterator b = operand(c.right);
+    EXPECT_EQ(a == b, c.equal);
+    EXPECT_EQ(b == a, c.equal);
+    EXPECT_EQ(a != b, !c.equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Comparisons,
+    RangeIteratorTest,
+    testing::Values(
+        IteratorCase{"TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::Walked, Operand::CopyOfWalked, true},
+        IteratorCase{
+            "TwoOnTheLastItem", {4, -2, 7}, 2, Operand::Walked, Operand::CopyOfWalked, true},
+        IteratorCase{"OneOnAnItem", {4, -2, 7}, 1, Operand::Walked, Operand::End, false},
+        IteratorCase{"OnePastTheLastItem", {4, -2, 7}, 3, Operand::Walked, Operand::End, true},
+        IteratorCase{"BeginOfAnEmptyWalk", {}, 0, Operand::Walked, Operand::End, true},
+        IteratorCase{"TwoEndIterators", {4, -2, 7}, 0, Operand::End, Operand::End, true}),
+    [](const testing::TestParamInfo<IteratorCase>& row) { return std::string(row.param.name); });
+
 TEST(EnumeratorRange, ErrorsPassOutOfBeginAndIncrement)
 {
     Source atFirst({1, 2}, 1);
