@@ -16,14 +16,17 @@
 //                     InPlaceSummation against `++counts[word]`
 //
 // Before anything is timed, both sides of each row run once and must agree.
+// The file is written in --dir=DIR, by default /dev/shm.
 // bench/sequences_table.py prints the ratios.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -106,28 +109,36 @@ const Words& words()
     return w;
 }
 
+// The directory of the file Writing writes: --dir=DIR, by default /dev/shm
+// (a tmpfs, where the file system's own work is least), else /tmp.
+std::string& directory()
+{
+    static std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return dir;
+}
+
 const std::string& fileName()
 {
     static const std::string name =
-        "/tmp/faktorialis_sequences_bench_" + std::to_string(getpid()) + ".txt";
+        directory() + "/faktorialis_sequences_bench_" + std::to_string(getpid()) + ".txt";
     return name;
 }
 
 // ---------------------------------------------------------------------------
 // The computations: each returns a digest of its answer for the check.
 
-using Computation = long long (*)(std::size_t n);
+using Computation = unsigned long long (*)(std::size_t n);
 
-long long digest(const Data& v)
+unsigned long long digest(const Data& v)
 {
-    long long d = static_cast<long long>(v.size());
-    for (const int e : v) {
-        d = d * 31 + e;
-    }
-    return d;
+    return std::accumulate(
+        v.begin(),
+        v.end(),
+        static_cast<unsigned long long>(v.size()),
+        [](unsigned long long d, int e) { return d * 31 + static_cast<unsigned>(e); });
 }
 
-long long copyFramework(std::size_t /*n*/)
+unsigned long long copyFramework(std::size_t /*n*/)
 {
     RangeEnumerator enor(data());
     OddItems pr;
@@ -136,7 +147,7 @@ long long copyFramework(std::size_t /*n*/)
     return digest(pr.result());
 }
 
-long long copyStd(std::size_t /*n*/)
+unsigned long long copyStd(std::size_t /*n*/)
 {
     Data out;
     out.reserve(data().size());
@@ -144,7 +155,7 @@ long long copyStd(std::size_t /*n*/)
     return digest(out);
 }
 
-long long partitionFramework(std::size_t /*n*/)
+unsigned long long partitionFramework(std::size_t /*n*/)
 {
     RangeEnumerator enor(data());
     OddOrEven pr;
@@ -153,7 +164,7 @@ long long partitionFramework(std::size_t /*n*/)
     return digest(pr.accepted()) * 7 + digest(pr.rejected());
 }
 
-long long partitionStd(std::size_t /*n*/)
+unsigned long long partitionStd(std::size_t /*n*/)
 {
     Data odd;
     Data even;
@@ -164,13 +175,13 @@ long long partitionStd(std::size_t /*n*/)
     return digest(odd) * 7 + digest(even);
 }
 
-long long fileSize()
+unsigned long long fileSize()
 {
     std::ifstream in(fileName(), std::ios::binary | std::ios::ate);
-    return static_cast<long long>(in.tellg());
+    return static_cast<unsigned long long>(in.tellg());
 }
 
-long long writeFramework(std::size_t /*n*/)
+unsigned long long writeFramework(std::size_t /*n*/)
 {
     {
         std::ofstream out(fileName());
@@ -182,7 +193,7 @@ long long writeFramework(std::size_t /*n*/)
     return fileSize();
 }
 
-long long writeShift(std::size_t /*n*/)
+unsigned long long writeShift(std::size_t /*n*/)
 {
     {
         std::ofstream out(fileName());
@@ -193,16 +204,16 @@ long long writeShift(std::size_t /*n*/)
     return fileSize();
 }
 
-long long digest(const Counts& counts)
+unsigned long long digest(const Counts& counts)
 {
-    long long d = static_cast<long long>(counts.size());
+    auto d = static_cast<unsigned long long>(counts.size());
     for (const auto& [word, count] : counts) {
-        d = d * 31 + static_cast<long long>(word.size()) * count;
+        d = d * 31 + word.size() * static_cast<unsigned long long>(count);
     }
     return d;
 }
 
-long long histogramFramework(std::size_t n)
+unsigned long long histogramFramework(std::size_t n)
 {
     RangeEnumerator enor(words().cbegin(), words().cbegin() + static_cast<std::ptrdiff_t>(n));
     WordCount pr;
@@ -211,7 +222,7 @@ long long histogramFramework(std::size_t n)
     return digest(pr.result());
 }
 
-long long histogramLoop(std::size_t n)
+unsigned long long histogramLoop(std::size_t n)
 {
     Counts counts;
     for (std::size_t i = 0; i < n; ++i) {
@@ -253,12 +264,20 @@ void timed(benchmark::State& state, Computation compute, std::size_t n)
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> args;
+    for (char* arg : std::vector<char*>(argv, std::next(argv, argc))) {
+        if (std::strncmp(arg, "--dir=", 6) == 0) {
+            directory() = std::next(arg, 6);
+        } else {
+            args.push_back(arg);
+        }
+    }
     for (const Row& row : kRows) {
-        const long long framework = row.framework(row.n);
-        const long long other = row.other(row.n);
+        const unsigned long long framework = row.framework(row.n);
+        const unsigned long long other = row.other(row.n);
         if (framework != other) {
             std::fprintf(
-                stderr, "%s: framework %lld, %s %lld\n", row.name, framework, row.otherSide, other);
+                stderr, "%s: framework %llu, %s %llu\n", row.name, framework, row.otherSide, other);
             return 1;
         }
     }
@@ -273,8 +292,9 @@ int main(int argc, char** argv)
             })->Unit(benchmark::kMillisecond);
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();

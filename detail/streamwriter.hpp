@@ -112,7 +112,8 @@ public:
     [[gnu::always_inline]] void put(const Value& value, std::uint64_t number)
     {
         if constexpr (kByToChars<Value>) {
-            if (std::is_floating_point_v<Value> ? _floats : _integers) {
+            const bool plain = std::is_floating_point_v<Value> ? _floats : _integers;
+            if (plain) {
                 std::streambuf& buf = *_buf;
                 char* const p = Area::next(buf);
                 const std::size_t size = _separator.size();

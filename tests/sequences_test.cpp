@@ -211,7 +211,8 @@ class CallingOrderTest : public testing::TestWithParam<std::tuple<CallCase, Path
 
 TEST_P(CallingOrderTest, CallsTheHooksInTheDocumentedOrder)
 {
-    const auto& [c, path] = GetParam();
+    const CallCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
     Log log;
     const Items items{3, 2};
     std::string answer;
@@ -421,7 +422,8 @@ class ResultsTest : public testing::TestWithParam<std::tuple<ResultCase, Source>
 
 TEST_P(ResultsTest, EachRunStartsFromEmpty)
 {
-    const auto& [c, source] = GetParam();
+    const ResultCase& c = std::get<0>(GetParam());
+    const Source source = std::get<1>(GetParam());
     const Items items = interval(c.from, c.to);
     const Answers want = expected(items);
     {
@@ -605,9 +607,9 @@ TEST(Copying, ReservesWhatTheEnumeratorSaysIsLeft)
     EXPECT_EQ(pr.result().capacity(), 3U);
 
     // An interval says nothing: no reserve(), the vector grows as it must.
-    IntervalEnumerator interval(1, 3);
+    IntervalEnumerator numbers(1, 3);
     Copying<int, int, ReserveLog> grown;
-    grown.addEnumerator(&interval);
+    grown.addEnumerator(&numbers);
     grown.run();
     EXPECT_TRUE(grown.result().reserved.empty());
     EXPECT_EQ(static_cast<const std::vector<int>&>(grown.result()), (Items{1, 2, 3}));
@@ -675,10 +677,7 @@ TEST(InPlaceSummation, HistogramOfAStream)
 // has room and where it hasn't.
 class SmallAreaBuffer : public std::streambuf {
 public:
-    explicit SmallAreaBuffer(std::size_t area) : _area(area)
-    {
-        setp(_area.data(), _area.data() + _area.size());
-    }
+    explicit SmallAreaBuffer(std::size_t area) : _area(area) { reset(); }
     std::string text()
     {
         sync();
@@ -698,11 +697,16 @@ protected:
     int sync() override
     {
         _sink.append(pbase(), pptr());
-        setp(_area.data(), _area.data() + _area.size());
+        reset();
         return 0;
     }
 
 private:
+    void reset()
+    {
+        setp(_area.data(), std::next(_area.data(), static_cast<std::ptrdiff_t>(_area.size())));
+    }
+
     std::vector<char> _area;
     std::string _sink;
 };
@@ -757,7 +761,8 @@ void expectTheBytesOfShift(const std::vector<T>& values, Format format)
 
 TEST_P(FormatTest, SameBytesAsShift)
 {
-    const Format format = GetParam().format;
+    const FormatCase& c = GetParam();
+    const Format format = c.format;
     expectTheBytesOfShift<int>({0, -1, 7, INT_MIN, INT_MAX, 1234567}, format);
     expectTheBytesOfShift<long long>({LLONG_MIN, LLONG_MAX, -1000}, format);
     expectTheBytesOfShift<unsigned long long>({0, ULLONG_MAX}, format);
@@ -876,18 +881,17 @@ protected:
     }
     int sync() override
     {
-        for (const char* p = pbase(); p != pptr(); ++p) {
-            if (!take(*p)) {
-                reset();
-                return -1;
-            }
-        }
+        const std::string pending(pbase(), pptr());
         reset();
-        return 0;
+        return std::all_of(pending.begin(), pending.end(), [this](char c) { return take(c); }) ? 0
+                                                                                               : -1;
     }
 
 private:
-    void reset() { setp(_area.data(), _area.data() + _area.size()); }
+    void reset()
+    {
+        setp(_area.data(), std::next(_area.data(), static_cast<std::ptrdiff_t>(_area.size())));
+    }
     bool take(char c)
     {
         if (_sink.size() < _limit) {
