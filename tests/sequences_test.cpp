@@ -743,7 +743,7 @@ void expectTheBytesOfShift(const std::vector<T>& values, Format format)
         for (const T& v : values) {
             want << v << separator;
         }
-        for (const std::size_t area : {0, 40, 4096}) {
+        for (const std::size_t area : {0U, 40U, 4096U}) {
             SCOPED_TRACE("put area of " + std::to_string(area));
             SmallAreaBuffer buf(area);
             std::ostream out(&buf);
