@@ -11,6 +11,10 @@
 //                     std::partition_copy, each side reserving 10^7 twice
 //   Writing           the same ints to a file, one a line, against
 //                     `out << x << '\n'`, both through a std::ofstream
+//   RecordWriting     10^6 name,score records (the names from the words
+//                     below, the scores random in [0, 10^6)) to a file as
+//                     CSV, against `out << name << ',' << score << '\n'`,
+//                     which quotes nothing
 //   Histogram1M, 2M   how often each word occurs in 10^6 and 2 * 10^6 words
 //                     of a vocabulary of 10^4, in a std::map, by
 //                     InPlaceSummation against `++counts[word]`
@@ -29,6 +33,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +43,7 @@
 #include "inplacesummation.hpp"
 #include "partitioning.hpp"
 #include "rangeenumerator.hpp"
+#include "recordwriting.hpp"
 #include "writing.hpp"
 
 namespace {
@@ -45,10 +51,13 @@ namespace {
 constexpr std::size_t kItems = 10000000;
 constexpr std::size_t kWords = 2000000;
 constexpr std::size_t kVocabulary = 10000;
+constexpr std::size_t kRecords = 1000000;
 
 using Data = std::vector<int>;
 using Words = std::vector<std::string>;
 using Counts = std::map<std::string, long long>;
+using Score = std::tuple<std::string, int>;
+using Scores = std::vector<Score>;
 
 bool isOdd(int e)
 {
@@ -115,6 +124,20 @@ std::string& directory()
 {
     static std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     return dir;
+}
+
+const Scores& scores()
+{
+    static const Scores s = [] {
+        Scores all(kRecords);
+        std::mt19937 random(2512);
+        std::uniform_int_distribution<int> score(0, 999999);
+        for (std::size_t i = 0; i < kRecords; ++i) {
+            all[i] = {words()[i], score(random)};
+        }
+        return all;
+    }();
+    return s;
 }
 
 const std::string& fileName()
@@ -204,6 +227,29 @@ unsigned long long writeShift(std::size_t /*n*/)
     return fileSize();
 }
 
+unsigned long long recordsFramework(std::size_t /*n*/)
+{
+    {
+        std::ofstream out(fileName());
+        RangeEnumerator enor(scores());
+        RecordWriting<std::string, int> pr(out);
+        pr.addEnumerator(&enor);
+        pr.run();
+    }
+    return fileSize();
+}
+
+unsigned long long recordsShift(std::size_t /*n*/)
+{
+    {
+        std::ofstream out(fileName());
+        for (const auto& [name, score] : scores()) {
+            out << name << ',' << score << '\n';
+        }
+    }
+    return fileSize();
+}
+
 unsigned long long digest(const Counts& counts)
 {
     auto d = static_cast<unsigned long long>(counts.size());
@@ -242,10 +288,11 @@ struct Row {
     Computation other;
 };
 
-const std::array<Row, 5> kRows{{
+const std::array<Row, 6> kRows{{
     {"Copying", "copy_if", kItems, copyFramework, copyStd},
     {"Partitioning", "partition_copy", kItems, partitionFramework, partitionStd},
     {"Writing", "Shift", kItems, writeFramework, writeShift},
+    {"RecordWriting", "Shift", kRecords, recordsFramework, recordsShift},
     {"Histogram1M", "Loop", kWords / 2, histogramFramework, histogramLoop},
     {"Histogram2M", "Loop", kWords, histogramFramework, histogramLoop},
 }};

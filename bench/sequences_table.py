@@ -18,6 +18,7 @@ import subprocess
 ROWS = [("Copying", "copy_if", "`std::copy_if` + `back_inserter`"),
         ("Partitioning", "partition_copy", "`std::partition_copy`"),
         ("Writing", "Shift", "`out << x << '\\n'`"),
+        ("RecordWriting", "Shift", "`out << name << ',' << score << '\\n'`"),
         ("Histogram1M", "Loop", "`++counts[word]`"),
         ("Histogram2M", "Loop", "`++counts[word]`")]
 

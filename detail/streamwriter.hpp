@@ -103,6 +103,29 @@ public:
                     (_out.flags() & ~std::ios_base::skipws) == std::ios_base::dec &&
                     _out.width() == 0 && _out.getloc() == std::locale::classic();
         _floats = _integers && _out.precision() == 6;
+        _raw = _out.good() && _buf != nullptr && _out.tie() == nullptr &&
+               (_out.flags() & std::ios_base::unitbuf) == 0;
+    }
+
+    /// Writes the `count` bytes from `first` as they are, as the stream's
+    /// write() would: straight into the put area where it has room and the
+    /// stream is tied to no other and has no unitbuf; with write() otherwise.
+    /// @throw StreamError WRITE_ERROR at item `number` where the stream
+    ///        doesn't take them.
+    void putBytes(const char* first, std::size_t count, std::uint64_t number)
+    {
+        if (_raw) {
+            std::streambuf& buf = *_buf;
+            char* const p = Area::next(buf);
+            if (static_cast<std::size_t>(Area::last(buf) - p) >= count) {
+                std::memcpy(p, first, count);
+                Area::advance(buf, static_cast<std::ptrdiff_t>(count));
+                return;
+            }
+            write(first, static_cast<std::streamsize>(count), number);
+            return;
+        }
+        putFormatted(Bytes{first, count}, number, false);
     }
 
     /// Writes `value` and the separator.
@@ -217,9 +240,17 @@ private:
         }
     }
 
-    // A value of any type, with <<; the separator with write().
+    // Bytes written as they are, by putBytes().
+    struct Bytes {
+        const char* first;
+        std::size_t count;
+    };
+
+    // A value of any type, with << (Bytes with write()); the separator, if
+    // `separated`, with write().
     template <typename Value>
-    [[gnu::noinline]] void putFormatted(const Value& value, std::uint64_t number)
+    [[gnu::noinline]] void
+    putFormatted(const Value& value, std::uint64_t number, bool separated = true)
     {
         if (_out.fail()) {
             fail(number, 0, nullptr, "the stream had failed");
@@ -232,8 +263,14 @@ private:
         std::exception_ptr cause;
         try {
             _out.exceptions(mask | std::ios_base::badbit);
-            _out << value;
-            _out.write(_separator.data(), static_cast<std::streamsize>(_separator.size()));
+            if constexpr (std::is_same_v<Value, Bytes>) {
+                _out.write(value.first, static_cast<std::streamsize>(value.count));
+            } else {
+                _out << value;
+            }
+            if (separated) {
+                _out.write(_separator.data(), static_cast<std::streamsize>(_separator.size()));
+            }
         } catch (...) {
             cause = std::current_exception();
         }
@@ -294,6 +331,7 @@ private:
     std::streambuf* _buf = nullptr;
     bool _integers = false;
     bool _floats = false;
+    bool _raw = false;
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

@@ -37,6 +37,8 @@
 #include "intervalenumerator.hpp"
 #include "partitioning.hpp"
 #include "rangeenumerator.hpp"
+#include "recordenumerator.hpp"
+#include "recordwriting.hpp"
 #include "streamenumerator.hpp"
 #include "writing.hpp"
 
@@ -1089,6 +1091,269 @@ TEST(Writing, AStreamAlreadyFailed)
                                 : "item 1: write error: the stream had failed");
         }
         EXPECT_EQ(pr.result(), 0U);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// RecordWriting
+
+using Score = std::tuple<std::string, int>;
+
+struct LineCase {
+    const char* name;
+    char separator;
+    std::vector<Score> records;
+    std::string text;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string writtenRecords(const std::vector<Score>& records,
+                           char separator,
+                           const std::vector<std::string>& header = {})
+{
+    std::ostringstream out;
+    RangeEnumerator enor(records);
+    RecordWriting<std::string, int> pr(out, separator, header);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), records.size());
+    return out.str();
+}
+
+std::vector<Score> readRecords(const std::string& text, char separator)
+{
+    std::istringstream in(text);
+    RecordEnumerator<std::string, int> enor(in, separator);
+    std::vector<Score> records;
+    for (enor.first(); !enor.end(); enor.next()) {
+        records.push_back(enor.current());
+    }
+    return records;
+}
+
+class RecordLineTest : public testing::TestWithParam<LineCase> {};
+
+// The bytes, with quotes exactly where they are needed, and the same
+// records read back.
+TEST_P(RecordLineTest, QuotesExactlyWhereNeededAndReadsBack)
+{
+    const LineCase& c = GetParam();
+    const std::string text = writtenRecords(c.records, c.separator);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(readRecords(text, c.separator), c.records);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    RecordLineTest,
+    testing::Values(
+        LineCase{"Plain", ',', {{"ada", 36}, {"bob", -1}}, "ada,36\nbob,-1\n"},
+        LineCase{"SeparatorInside", ',', {{"a,b", 1}}, "\"a,b\",1\n"},
+        LineCase{"QuotesInside", ',', {{"say \"hi\"", 1}}, "\"say \"\"hi\"\"\",1\n"},
+        LineCase{"QuoteFirst", ',', {{"\"", 1}}, "\"\"\"\",1\n"},
+        LineCase{"QuoteAfterABlank", ',', {{" \"x", 1}}, "\" \"\"x\",1\n"},
+        LineCase{"LfInside", ',', {{"a\nb", 1}}, "\"a\nb\",1\n"},
+        LineCase{"CrInside", ',', {{"a\rb", 1}}, "\"a\rb\",1\n"},
+        LineCase{"CrLfInside", ',', {{"a\r\nb", 1}}, "\"a\r\nb\",1\n"},
+        LineCase{"EmptyField", ',', {{"", 7}}, ",7\n"},
+        LineCase{"BlanksKept", ',', {{"  a b ", 7}}, "  a b ,7\n"},
+        LineCase{"BlankField", ',', {{" ", 7}}, " ,7\n"},
+        LineCase{"LimitsOfInt", ',', {{"min", INT_MIN}, {"max", INT_MAX}},
+                 "min,-2147483648\nmax,2147483647\n"},
+        LineCase{"OtherSeparator", ';', {{"a,b", 1}, {"c;d", 2}}, "a,b;1\n\"c;d\";2\n"},
+        LineCase{"Tab", '\t', {{"a b", 1}, {"c\td", 2}}, "a b\t1\n\"c\td\"\t2\n"},
+        LineCase{"None", ',', {}, ""}),
+    RowName());
+// clang-format on
+
+// A record of one text field that would be a blank line, which a reader
+// skips, is quoted.
+TEST(RecordWriting, ABlankLineIsQuoted)
+{
+    const std::vector<std::tuple<std::string>> records{{""}, {"  "}, {"x"}};
+    std::ostringstream out;
+    RangeEnumerator enor(records);
+    RecordWriting<std::string> pr(out);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), "\"\"\n\"  \"\nx\n");
+    std::istringstream in(out.str());
+    RecordEnumerator<std::string> back(in, ',');
+    std::vector<std::tuple<std::string>> read;
+    for (back.first(); !back.end(); back.next()) {
+        read.push_back(back.current());
+    }
+    EXPECT_EQ(read, records);
+}
+
+// Numbers exact and floating point shortest, whatever the stream's format,
+// read back to the same values; a header line before them.
+TEST(RecordWriting, NumbersRoundTripWithAHeader)
+{
+    using Row = std::tuple<long long, double, std::string, unsigned long long>;
+    const std::vector<Row> records{
+        {LLONG_MIN, 0.1, "a", 0},
+        {LLONG_MAX, 1e308, "", ULLONG_MAX},
+        {0, -0.0, " b ", 1},
+        {-1, DBL_TRUE_MIN, "c,\"d\"", 2},
+        {7, DBL_MIN, "e\r\n", 3},
+        {8, DBL_MAX, "f", 4},
+        {9, 1.0 / 3, "g", 5},
+        {10, -2.5e-300, "h", 6},
+    };
+    std::ostringstream out;
+    out << std::hex << std::showpos << std::setprecision(3);
+    out.imbue(std::locale(out.getloc(), new Grouping));
+    RangeEnumerator enor(records);
+    RecordWriting<long long, double, std::string, unsigned long long> pr(
+        out, ',', {"n", "x", "name", "u"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), records.size());
+    const std::string text = out.str();
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+              "n,x,name,u\n-9223372036854775808,0.1,a,0\n");
+
+    std::istringstream in(text);
+    RecordEnumerator<long long, double, std::string, unsigned long long> back(in, ',');
+    back.skipHeader({"n", "x", "name", "u"});
+    std::vector<Row> read;
+    for (back.first(); !back.end(); back.next()) {
+        read.push_back(back.current());
+    }
+    ASSERT_EQ(read, records);
+    EXPECT_TRUE(std::signbit(std::get<1>(read[2]))) << "negative zero";
+
+    // Read and written again: the same bytes.
+    std::ostringstream again;
+    RangeEnumerator readBack(read);
+    RecordWriting<long long, double, std::string, unsigned long long> rewrite(
+        again, ',', {"n", "x", "name", "u"});
+    rewrite.addEnumerator(&readBack);
+    rewrite.run();
+    EXPECT_EQ(again.str(), text);
+}
+
+// A canonical file, read and written, comes back byte for byte.
+TEST(RecordWriting, ACanonicalFileComesBackByteForByte)
+{
+    const std::string text = "name,score\n"
+                             "ada,36\n"
+                             "\"Lovelace, A.\",-7\n"
+                             ",0\n"
+                             "\"two\nlines\",2147483647\n"
+                             "\"say \"\"hi\"\"\",1\n"
+                             " kept ,2\n";
+    std::istringstream in(text);
+    RecordEnumerator<std::string, int> enor(in, ',');
+    enor.skipHeader({"name", "score"});
+    std::ostringstream out;
+    RecordWriting<std::string, int> pr(out, ',', {"name", "score"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(pr.result(), 6U);
+    EXPECT_EQ(out.str(), text);
+}
+
+TEST(RecordWriting, HeaderQuotedAndCondFilters)
+{
+    class Above : public RecordWriting<std::string, int> {
+    public:
+        using RecordWriting<std::string, int>::RecordWriting;
+
+    protected:
+        bool cond(const Score& e) const override { return std::get<1>(e) > 100; }
+    };
+    const std::vector<Score> records{{"a", 101}, {"b", 100}, {"c", 200}};
+    RangeEnumerator enor(records);
+    std::ostringstream out;
+    Above pr(out, ',', {"na,me", "score"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), "\"na,me\",score\na,101\nc,200\n");
+    EXPECT_EQ(pr.result(), 2U);
+    pr.run();
+    EXPECT_EQ(pr.result(), 2U) << "a second run counts from 0";
+}
+
+struct RecordErrorCase {
+    const char* name;
+    std::size_t limit;
+    How how;
+    std::vector<std::string> header;
+    std::string what;
+    unsigned long long written;
+    std::string sunk;
+};
+
+void PrintTo(const RecordErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RecordWriteErrorTest : public testing::TestWithParam<RecordErrorCase> {};
+
+TEST_P(RecordWriteErrorTest, EndsTheRunWithTheRecordAndTheReason)
+{
+    const RecordErrorCase& c = GetParam();
+    FailingBuffer buf(c.limit, c.how, 0);
+    std::ostream out(&buf);
+    const std::vector<Score> records{{"ab", 1}, {"cd", 2}, {"ef", 3}};
+    RangeEnumerator enor(records);
+    RecordWriting<std::string, int> pr(out, ',', c.header);
+    pr.addEnumerator(&enor);
+    try {
+        pr.run();
+        ADD_FAILURE() << "no error";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.kind(), StreamError::Kind::WRITE_ERROR);
+        EXPECT_EQ(std::string(e.what()), c.what);
+    }
+    EXPECT_EQ(pr.result(), c.written);
+    EXPECT_EQ(buf.sunk(), c.sunk);
+    EXPECT_TRUE(out.bad());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffers,
+    RecordWriteErrorTest,
+    testing::Values(
+        RecordErrorCase{"SecondRecord",
+                        7,
+                        How::RefusesWithErrno,
+                        {},
+                        "item 2: write error: No space left on device",
+                        1,
+                        "ab,1\ncd"},
+        RecordErrorCase{"SecondRecordThrows",
+                        7,
+                        How::Throws,
+                        {},
+                        "item 2: write error: disk on fire",
+                        1,
+                        "ab,1\ncd"},
+        RecordErrorCase{
+            "Header", 3, How::Refuses, {"name", "score"}, "item 0: write error", 0, "nam"}),
+    RowName());
+
+TEST(RecordWriting, DevFull)
+{
+    std::ofstream out("/dev/full");
+    ASSERT_TRUE(out.is_open());
+    const std::vector<Score> records{{"a", 1}};
+    RangeEnumerator enor(records);
+    RecordWriting<std::string, int> pr(out);
+    pr.addEnumerator(&enor);
+    try {
+        pr.run();
+        ADD_FAILURE() << "no error";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(std::string(e.what()), std::string("item 1: write error: ") + kNoSpace);
     }
 }
 
