@@ -10,6 +10,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -55,7 +57,8 @@ public:
     explicit Child(const std::string& path,
                    Output output = Output::Pipe,
                    Input input = Input::Pipe,
-                   Sigpipe sigpipe = Sigpipe::Default)
+                   Sigpipe sigpipe = Sigpipe::Default,
+                   std::vector<std::string> args = {})
     {
         // Writes to a child that has exited must fail with EPIPE, not kill us.
         std::signal(SIGPIPE, SIG_IGN);
@@ -94,8 +97,12 @@ public:
             posix_spawnattr_setsigdefault(&attributes, &defaults);
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         }
-        std::string name = path;
-        const std::array<char*, 2> argv{name.data(), nullptr};
+        args.insert(args.begin(), path);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
         const int failed =
             posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
@@ -226,13 +233,15 @@ private:
     Outcome _outcome;
 };
 
-/// Runs the program once on `input` and returns what it left behind.
+/// Runs the program once on `input`, with the arguments `args`, and returns
+/// what it left behind.
 inline Outcome run(const std::string& path,
                    const std::string& input,
                    Output output = Output::Pipe,
-                   Input in = Input::Pipe)
+                   Input in = Input::Pipe,
+                   std::vector<std::string> args = {})
 {
-    return Child(path, output, in).finish(input);
+    return Child(path, output, in, Sigpipe::Default, std::move(args)).finish(input);
 }
 
 }  // namespace testing_process
