@@ -15,10 +15,12 @@
 // line, and the program exits with status 1; the records written before
 // stay written.
 #include <charconv>
-#include <cstring>
+#include <cstddef>
 #include <exception>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <system_error>
 #include <tuple>
 
 #include "recordenumerator.hpp"
@@ -65,11 +67,11 @@ int main(int argc, char** argv)
         std::cerr << "usage: above N\n";
         return 1;
     }
-    const char* const text = argv[1];
-    const char* const end = text + std::strlen(text);
+    const std::string text = *std::next(argv);
+    const char* const end = std::next(text.data(), static_cast<std::ptrdiff_t>(text.size()));
     int bound = 0;
-    const auto [last, error] = std::from_chars(text, end, bound);
-    if (error != std::errc() || last != end || last == text) {
+    const auto [last, error] = std::from_chars(text.data(), end, bound);
+    if (error != std::errc() || last != end || text.empty()) {
         std::cerr << "above: N must be an int: \"" << text << "\"\n";
         return 1;
     }

@@ -3,6 +3,7 @@
 #ifndef FAKTORIALIS_TESTS_PROCESS_HPP
 #define FAKTORIALIS_TESTS_PROCESS_HPP
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -98,11 +99,9 @@ public:
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         }
         args.insert(args.begin(), path);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv(args.size() + 1, nullptr);
+        std::transform(
+            args.begin(), args.end(), argv.begin(), [](std::string& arg) { return arg.data(); });
         const int failed =
             posix_spawn(&_pid, path.c_str(), &actions, &attributes, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
