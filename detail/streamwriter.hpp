@@ -25,7 +25,10 @@
 /// otherwise; the separator with them. Every other value, and every value on
 /// a stream of another format, is written with << and the separator with
 /// write(), with badbit added to the stream's exception mask for the time
-/// of the two calls, so that what the buffer throws comes through. A change of the stream's format,
+/// of the two calls, so that what the buffer throws comes through.
+/// putBytes() writes bytes as they are (RecordWriting's lines), as write()
+/// would: into the put area where the stream is good and tied to no other
+/// and has no unitbuf, whatever its format, else with write(). A change of the stream's format,
 /// buffer or locale after start() is not seen until the next start().
 ///
 /// Failures. A value that the stream doesn't take whole (sputn() takes less,
@@ -114,10 +117,14 @@ public:
     ///        doesn't take them.
     void putBytes(const char* first, std::size_t count, std::uint64_t number)
     {
+        if (count == 0) {
+            return;
+        }
         if (_raw) {
             std::streambuf& buf = *_buf;
             char* const p = Area::next(buf);
-            if (static_cast<std::size_t>(Area::last(buf) - p) >= count) {
+            if (static_cast<std::size_t>(Area::last(buf) - p) >= count &&
+                count <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
                 std::memcpy(p, first, count);
                 Area::advance(buf, static_cast<std::ptrdiff_t>(count));
                 return;
