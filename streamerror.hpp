@@ -72,7 +72,12 @@ public:
         /// 99999999999 as a 32-bit int; the value is not clamped.
         OUT_OF_RANGE,
         /// The stream failed while it was read (or was already failed).
-        READ_ERROR
+        READ_ERROR,
+        /// An output stream failed while it was written (writing.hpp):
+        /// itemNumber() is the value that could not be written, line() is
+        /// 0 and text() empty; what() reads "item 3: write error: " and the
+        /// reason.
+        WRITE_ERROR
     };
 
     /// Makes the error of the item numbered `itemNumber` (1-based), whose
@@ -132,6 +137,10 @@ private:
                                const std::string& text,
                                const std::string& cause)
     {
+        if (kind == Kind::WRITE_ERROR) {
+            return "item " + std::to_string(itemNumber) + ": write error" +
+                   (cause.empty() ? std::string() : ": " + cause);
+        }
         std::string m = "line " + std::to_string(line) + ", item " + std::to_string(itemNumber);
         if (field != 0) {
             m += ", field " + std::to_string(field);

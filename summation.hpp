@@ -45,7 +45,12 @@
 /// constructor.
 ///
 /// Cost: per item the skeleton's calls plus cond(), func() and add(); one
-/// Value is held, nothing is allocated.
+/// Value is held, nothing is allocated. Each add() returns a new Value, which
+/// is stored: for a container or a string that is a copy of the whole result
+/// per item, and the walk takes quadratic time. InPlaceSummation
+/// (inplacesummation.hpp) folds such a result in place, such as a map of
+/// counts; Copying (copying.hpp) collects values into a container, and
+/// Partitioning (partitioning.hpp) into two.
 #ifndef FAKTORIALIS_SUMMATION_HPP
 #define FAKTORIALIS_SUMMATION_HPP
 

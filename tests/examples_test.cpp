@@ -54,6 +54,8 @@ const char* const ascending = FAKTORIALIS_EXAMPLE_ASCENDING;
 const char* const merge = FAKTORIALIS_EXAMPLE_MERGE;
 const char* const totals = FAKTORIALIS_EXAMPLE_TOTALS;
 const char* const topscore = FAKTORIALIS_EXAMPLE_TOPSCORE;
+const char* const above = FAKTORIALIS_EXAMPLE_ABOVE;
+const char* const wordcount = FAKTORIALIS_EXAMPLE_WORDCOUNT;
 const Input pipe = Input::Pipe;
 const Input closed = Input::Closed;        // reading fails with EBADF
 const Input directory = Input::Directory;  // reading fails with EISDIR
@@ -795,6 +797,152 @@ INSTANTIATE_TEST_SUITE_P(
                               "peaks at 1203 MiB: RecordEnumerator keeps its text, its record and "
                               "current()'s copy, and GroupEnumerator the item read ahead, its key, "
                               "the group's key and the returned pair"}),
+    testing_fixtures::RowName());
+
+// The programs that write their answers with the framework, with arguments
+// and where their output goes.
+struct Filter {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    std::string input;
+    // Read through GetParam(), which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
+    Input in;
+    // cppcheck-suppress unusedStructMember
+    testing_process::Output output;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const Filter& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilterTest : public testing::TestWithParam<Filter> {};
+
+TEST_P(FilterTest, WritesTheAnswerOrReportsTheError)
+{
+    const Filter& c = GetParam();
+    const auto r = testing_process::run(c.program, c.input, c.output, c.in, c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+const testing_process::Output piped = testing_process::Output::Pipe;
+const testing_process::Output full = testing_process::Output::DevFull;
+const char* const kScores =
+    "name,score\nada,36\n\"Lovelace, A.\",141\nbob, 100\n\"say \"\"hi\"\"\",101\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Above,
+    FilterTest,
+    testing::Values(
+        Filter{"AboveHundred",
+               above,
+               {"100"},
+               kScores,
+               pipe,
+               piped,
+               "name,score\n\"Lovelace, A.\",141\n\"say \"\"hi\"\"\",101\n",
+               "",
+               0},
+        Filter{"NoHeaderInTheInput",
+               above,
+               {"-1"},
+               "a,0\nb,-1\n",
+               pipe,
+               piped,
+               "name,score\na,0\n",
+               "",
+               0},
+        Filter{"NoneAbove", above, {"2147483647"}, kScores, pipe, piped, "name,score\n", "", 0},
+        Filter{"Empty", above, {"0"}, "", pipe, piped, "name,score\n", "", 0},
+        Filter{"BadRecordAfterGoodOnes",
+               above,
+               {"0"},
+               "a,1\nb,x\nc,2\n",
+               pipe,
+               piped,
+               "name,score\na,1\n",
+               "above: line 2, item 2, field 2: \"x\" is malformed\n",
+               1},
+        Filter{"NoN", above, {}, "", pipe, piped, "", "usage: above N\n", 1},
+        Filter{"TwoNs", above, {"1", "2"}, "", pipe, piped, "", "usage: above N\n", 1},
+        Filter{
+            "BadN", above, {"1e3"}, "", pipe, piped, "", "above: N must be an int: \"1e3\"\n", 1},
+        Filter{"NTooLarge",
+               above,
+               {"2147483648"},
+               "",
+               pipe,
+               piped,
+               "",
+               "above: N must be an int: \"2147483648\"\n",
+               1},
+        Filter{"Directory",
+               above,
+               {"0"},
+               "",
+               directory,
+               piped,
+               "name,score\n",
+               "above: line 1, item 1: read error: Is a directory\n",
+               1},
+        Filter{"DevFull",
+               above,
+               {"0"},
+               kScores,
+               pipe,
+               full,
+               "",
+               "above: item 4: write error: No space left on device\n",
+               1}),
+    testing_fixtures::RowName());
+
+INSTANTIATE_TEST_SUITE_P(
+    Wordcount,
+    FilterTest,
+    testing::Values(Filter{"Words",
+                           wordcount,
+                           {},
+                           "to be or\nnot to be\n",
+                           pipe,
+                           piped,
+                           "be 2\nnot 1\nor 1\nto 2\n",
+                           "",
+                           0},
+                    Filter{"BlanksAndByteOrder",
+                           wordcount,
+                           {},
+                           "\tB a\n\n  a B b",
+                           pipe,
+                           piped,
+                           "B 2\na 2\nb 1\n",
+                           "",
+                           0},
+                    Filter{"Empty", wordcount, {}, "", pipe, piped, "", "", 0},
+                    Filter{"Directory",
+                           wordcount,
+                           {},
+                           "",
+                           directory,
+                           piped,
+                           "",
+                           "wordcount: line 1, item 1: read error: Is a directory\n",
+                           1},
+                    Filter{"DevFull",
+                           wordcount,
+                           {},
+                           "a b a",
+                           pipe,
+                           full,
+                           "",
+                           "wordcount: item 2: write error: No space left on device\n",
+                           1}),
     testing_fixtures::RowName());
 
 }  // namespace

@@ -238,7 +238,8 @@ private:
     Outcome _outcome;
 };
 
-/// Runs the program once on `input` and returns what it left behind.
+/// Runs the program once on `input`, with the arguments `args`, and returns
+/// what it left behind.
 inline Outcome run(const std::string& path,
                    const std::string& input,
                    Output output = Output::Pipe,

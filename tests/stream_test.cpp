@@ -49,6 +49,8 @@ std::string kindName(StreamError::Kind kind)
         return "out of range";
     case StreamError::Kind::READ_ERROR:
         return "read error";
+    case StreamError::Kind::WRITE_ERROR:
+        return "write error";
     }
     return "?";
 }
