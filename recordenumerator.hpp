@@ -149,7 +149,7 @@ public:
     /// @throw StreamError if the record read is bad, or the walk has failed.
     void next() override
     {
-        _walk.next([this] { advance(); });
+        _walk.next([this] { advanceHeld(); });
     }
 
     /// True before the first first(), after the last record, and after an
@@ -175,17 +175,38 @@ private:
     template <std::size_t I>
     using Field = std::tuple_element_t<I, Record>;
 
+    // advance() where the stream is good and untied and no header is
+    // expected: the record is split where the buffer holds it, inline.
+    [[gnu::always_inline]] void advanceHeld()
+    {
+        if (_header != Header::NONE || !_stream.quietStart()) {
+            advance(false);
+            return;
+        }
+        const std::string_view area = detail::StreamReader::held(_stream.buffer());
+        if (area.empty()) {
+            advance(false);
+            return;
+        }
+        if (splitHeld(area)) {
+            finishRecord();
+        } else {
+            advance(true);
+        }
+    }
+
     // Reads the next record and makes it current; at a clean end the walk
     // ends, and bad data fails it. A header is read as a record, then
-    // skipped or kept.
-    void advance()
+    // skipped or kept. `going`: splitHeld() has read the record's start.
+    void advance(bool going = false)
     {
         try {
             for (;;) {
-                if (!readRecord()) {
+                if (!(going ? readRest() : readRecord())) {
                     _walk.finish();
                     return;
                 }
+                going = false;
                 if (_header == Header::NONE) {
                     break;
                 }
@@ -199,6 +220,12 @@ private:
         } catch (const detail::StreamReader::Failure& failure) {
             _walk.failRead(failure, _stream, std::string());
         }
+        finishRecord();
+    }
+
+    // The record split: its count checked, its fields read, made current.
+    void finishRecord()
+    {
         const std::size_t fields = _split.fields();
         if (fields != fieldCount) {
             _walk.fail(StreamError::Kind::MALFORMED,
@@ -211,11 +238,24 @@ private:
 
     // Splits the next record, a block of the stream buffer at a time, its
     // fields read as they come (begin(), text()); false at a clean end.
-    bool readRecord()
+    bool readRecord() { return _stream.start() && readRest(); }
+
+    // Splits the characters `area` that the buffer holds, consumed: true
+    // after a whole record.
+    bool splitHeld(std::string_view area)
     {
-        if (!_stream.start()) {
-            return false;
+        const char* const p = area.data();
+        const detail::FieldSplitter::Step step = _split.split(p, p + area.size(), *this);
+        _stream.consumeHeld(static_cast<std::size_t>(step.stop - p), _split.lines());
+        if (step.status == Status::BAD_QUOTE) {
+            failQuote();
         }
+        return step.status == Status::RECORD;
+    }
+
+    // readRecord() after start().
+    bool readRest()
+    {
         for (;;) {
             std::streambuf& buf = _stream.buffer();
             std::string_view area = detail::StreamReader::held(buf);
@@ -238,14 +278,8 @@ private:
                     continue;
                 }
             }
-            const char* const p = area.data();
-            const detail::FieldSplitter::Step step = _split.split(p, p + area.size(), *this);
-            _stream.consumeHeld(static_cast<std::size_t>(step.stop - p), _split.lines());
-            if (step.status == Status::RECORD) {
+            if (splitHeld(area)) {
                 return true;
-            }
-            if (step.status == Status::BAD_QUOTE) {
-                failQuote();
             }
         }
     }
@@ -288,11 +322,8 @@ private:
     }
 
     // FieldSplitter's sink: a piece of field `field` of the record begun.
-    [[gnu::always_inline]] void text(std::size_t field,
-                                     const char* b,
-                                     const char* e,
-                                     bool first,
-                                     bool last)
+    [[gnu::always_inline]] void
+    text(std::size_t field, const char* b, const char* e, bool first, bool last)
     {
         if (_header == Header::NAMED) {
             match(field, b, e);
@@ -306,11 +337,11 @@ private:
 
     template <std::size_t... I>
     [[gnu::always_inline]] void textTo(std::size_t field,
-                const char* b,
-                const char* e,
-                bool first,
-                bool last,
-                std::index_sequence<I...>)
+                                       const char* b,
+                                       const char* e,
+                                       bool first,
+                                       bool last,
+                                       std::index_sequence<I...>)
     {
         ((field == I ? textTo<I>(b, e, first, last) : void()), ...);
     }
@@ -455,7 +486,7 @@ private:
     std::tuple<detail::ItemReader<Fields>...> _readers;
     Record _current;
     detail::SinglePass _walk;
-    bool _decimal = true;  // the stream reads integers in base 10
+    bool _decimal = true;                    // the stream reads integers in base 10
     std::array<bool, fieldCount> _toRead{};  // the field waits in its reader
     Header _header = Header::NONE;
     std::vector<std::string> _names;    // the header's fields, for Header::NAMED

@@ -207,6 +207,15 @@ private:
                     continue;
                 }
                 beginRecord(sink);
+                if (q == p && *q != '"' && _pending.empty()) {
+                    // The common line: whole in the block, no quote to open.
+                    const Step step = splitLine(q, e, sink);
+                    if (step.status == Status::RECORD) {
+                        return step;
+                    }
+                    start = p = step.stop;
+                    continue;
+                }
                 if (!_pending.empty()) {
                     piece(sink, _pending.data(), _pending.data() + _pending.size(), false);
                     _pending.clear();
@@ -328,6 +337,38 @@ private:
                 return endLine(p);
             case State::BETWEEN:
                 break;
+            }
+        }
+    }
+
+    // The fields of a line from `p`, a field's start that is no quote, up to
+    // its line end in [p, e), each handed on whole: RECORD after the line,
+    // or MORE at the start of a field that the general loop reads (a quote,
+    // or a line not whole in the block), with the state set for it.
+    template <typename Sink>
+    [[gnu::always_inline]] Step splitLine(const char* p, const char* const e, Sink& sink)
+    {
+        const char* const nl = find(p, e, '\n');
+        if (nl == e) {
+            _state = State::UNQUOTED;
+            return {p, Status::MORE};
+        }
+        std::size_t field = _field;
+        for (;;) {
+            const char* const q = find(p, nl, _separator);
+            if (q == nl) {
+                const char* const end = q != p && *(q - 1) == '\r' ? q - 1 : q;
+                sink.text(field, p, end, true, true);
+                _field = field + 1;
+                return endLine(nl);
+            }
+            sink.text(field, p, q, true, true);
+            ++field;
+            p = q + 1;
+            if (p != nl && *p == '"') {
+                _field = field;
+                _state = State::FIELD_START;
+                return {p, Status::MORE};
             }
         }
     }

@@ -174,10 +174,10 @@ private:
     }
 
     State _state = State::UNSTARTED;
-    bool _inItem = false;          // begin() came, deliver() not yet
-    std::uint64_t _count = 0;      // items begun so far
-    std::uint64_t _itemLine = 1;   // the line the item begun starts on
-    std::exception_ptr _error;     // the error that failed the walk
+    bool _inItem = false;         // begin() came, deliver() not yet
+    std::uint64_t _count = 0;     // items begun so far
+    std::uint64_t _itemLine = 1;  // the line the item begun starts on
+    std::exception_ptr _error;    // the error that failed the walk
 };
 
 }  // namespace faktorialis::detail

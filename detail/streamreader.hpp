@@ -28,11 +28,11 @@
 /// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
 /// stream whose state is eofbit alone is at a clean end. An exception thrown
 /// by the buffer, or by the flush of a tied output stream, is caught: the
-/// stream gets badbit and a Failure holding the exception is thrown; throwReadError() turns it into the READ_ERROR
-/// StreamError, nesting the cause. The end of std::cin synchronised with C
-/// stdio is a failure when std::ferror(stdin) says its read failed (a
-/// directory as standard input), not the end of the data. The stream's
-/// exception mask is not obeyed; the end shows as eofbit and Traits::eof().
+/// stream gets badbit and a Failure holding the exception is thrown; throwReadError() turns it into
+/// the READ_ERROR StreamError, nesting the cause. The end of std::cin synchronised with C stdio is
+/// a failure when std::ferror(stdin) says its read failed (a directory as standard input), not the
+/// end of the data. The stream's exception mask is not obeyed; the end shows as eofbit and
+/// Traits::eof().
 ///
 /// The stream is borrowed and must outlive the reader. Cost: per block one
 /// scan with the caller's predicate; per character only that predicate (and
