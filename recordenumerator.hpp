@@ -23,10 +23,12 @@
 /// as StreamEnumerator splits tokens; RecordEnumerator<Fields...>(in, sep)
 /// splits it at every `sep` (`,` `;` `\t` `|` ...), so `a,,b` has three
 /// fields, the middle one empty. With a separator, a field that begins with a
-/// double quote is quoted as in RFC 4180: the quotes are removed, two double quotes
-/// inside stand for one, and separators and line ends inside belong to the
-/// field; after the closing quote comes the separator or the line end. A
-/// quote anywhere else is an ordinary character.
+/// double quote is quoted as in RFC 4180: the quotes are removed, two double
+/// quotes inside stand for one, and separators, line ends and `\r` inside
+/// belong to the field; after the closing quote comes the separator or the
+/// line end (`\n` or `\r\n`), nothing else, a lone `\r` neither. A quote
+/// anywhere else is an ordinary character, also one after blanks that begin
+/// the line. The grammar is written once, in detail/fieldsplitter.hpp.
 ///
 /// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
 /// same. Lines holding nothing but blanks are skipped. A header line is
@@ -49,6 +51,10 @@
 ///    of the input, text after a closing quote;
 ///  - OUT_OF_RANGE: a number its field's type can't hold;
 ///  - READ_ERROR: the stream failed (detail/streamreader.hpp); field() is 0.
+///    A failure of its buffer, of the flush of its tied output stream or
+///    one its exception mask would throw is caught and nested in the
+///    READ_ERROR: no other exception of the stream's leaves first() or
+///    next(), and the walk has ended.
 ///
 /// itemNumber() is the record's 1-based number (records, not lines), line()
 /// the line the record starts on, field() the 1-based field to blame. The
@@ -61,14 +67,19 @@
 /// including the line end of the record read. The stream is borrowed and
 /// must outlive the enumerator. Not copyable or movable.
 ///
-/// Cost: a record that lies whole in the stream buffer's current block, with
-/// no quote, is split there with memchr and its fields are read in place
-/// (numbers with std::from_chars, strings into the current record's own
-/// capacity, so nothing is allocated per record once warm); any other record
-/// (cut by the block's end, quoted, or bad) is read the careful way, a field
-/// at a time through a reused buffer, with the same results and errors.
-/// current() returns a copy of the tuple. The memory held is that of the
-/// longest record.
+/// Cost: each record is split where the stream buffer holds it, with memchr,
+/// a block at a time; a field that lies whole in the block, unquoted or
+/// quoted without a doubled quote, is read where it stands (numbers with
+/// std::from_chars, strings into the current record's own capacity, so
+/// nothing is allocated per record once warm). A field cut by the block's
+/// end or by a doubled quote is assembled piece by piece: a string field in
+/// the current record itself, a number in its reader (bounded, see
+/// detail/itemreader.hpp). Both ways give the same results and errors. A
+/// stream tied to an output stream (std::cin to std::cout) has it flushed
+/// once per record. current() returns a copy of the tuple. The memory held
+/// is the current record (the header check compares fields with the names
+/// as they come and keeps no text of its own): a record of n bytes is held
+/// once by the enumerator and once more by the copy current() returns.
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 
@@ -141,7 +152,9 @@ public:
     /// @throw StreamError if the record read is bad, or the walk has failed.
     void first() override
     {
-        _walk.first([this] { advance(); });
+        if (_walk.firstReads()) {
+            advance();
+        }
     }
 
     /// Reads the next record. Precondition: !end(), except after an error,
@@ -149,7 +162,9 @@ public:
     /// @throw StreamError if the record read is bad, or the walk has failed.
     void next() override
     {
-        _walk.next([this] { advanceHeld(); });
+        if (_walk.nextReads()) {
+            advanceHeld();
+        }
     }
 
     /// True before the first first(), after the last record, and after an
@@ -373,7 +388,7 @@ private:
     }
 
     // Reads `text` into field I of _current by the rules of detail::ItemReader, which
-    // reads it whole (a number longer than it keeps is left to readRecord()).
+    // reads it whole (a number longer than it keeps is assembled in the reader).
     // A string is copied into the field's own capacity; a decimal integer of
     // digits and a minus at most goes straight to std::from_chars, which
     // reads such a text as detail::ItemReader does.

@@ -138,7 +138,9 @@ public:
     /// @throw StreamError if the item read is bad, or the walk has failed.
     void first() override
     {
-        _walk.first([this] { advance(); });
+        if (_walk.firstReads()) {
+            advance();
+        }
     }
 
     /// Reads the next item. Precondition: !end(), except after an error,
@@ -146,7 +148,9 @@ public:
     /// @throw StreamError if the item read is bad, or the walk has failed.
     [[gnu::always_inline]] void next() override
     {
-        _walk.next([this] { advance(); });
+        if (_walk.nextReads()) {
+            advance();
+        }
     }
 
     /// True before the first first(), after the last item, and after an

@@ -19,16 +19,22 @@
 ///     walk.begin(stream.line());
 ///     walk.deliver();
 /// };
-/// walk.first(advance);
-/// walk.first(advance);                               // changes nothing
-/// walk.next(advance);
-/// walk.next(advance);                                // ends the walk
-/// walk.next(advance);                                // changes nothing
+/// for (int i = 0; i < 2; ++i) {                      // first(), twice
+///     if (walk.firstReads()) {
+///         advance();
+///     }
+/// }
+/// for (int i = 0; i < 3; ++i) {                      // next(), three times
+///     if (walk.nextReads()) {
+///         advance();
+///     }
+/// }
 /// // reads == 3, walk.end(), walk.itemNumber() == 2
 /// @endcode
 ///
-/// The walk. first() calls `advance` only the first time; next() only on an
-/// item. `advance` reads the next item: begin() when its text starts, then
+/// The walk. An enumerator's first() reads an item if firstReads(), only the
+/// first time; its next() if nextReads(), only on an item; both throw the
+/// error again after a failure. Reading the next item is: begin() when its text starts, then
 /// deliver() when it is the current item, finish() at a clean end, or it
 /// throws by fail() or failRead(), which end the walk for good: end() is
 /// true and first() and next() throw the same error again.
@@ -64,28 +70,27 @@ public:
     SinglePass(const SinglePass&) = delete;
     SinglePass& operator=(const SinglePass&) = delete;
 
-    /// Calls `advance()` if the walk has not started; throws the error again
-    /// if it has failed; else changes nothing.
-    template <typename Advance>
-    void first(Advance advance)
+    /// Whether first() reads an item: only if the walk has not started.
+    /// @throw the error again if the walk has failed.
+    bool firstReads() const
     {
-        if (_state == State::UNSTARTED) {
-            advance();
-        } else if (_state == State::FAILED) {
+        if (_state == State::FAILED) {
             std::rethrow_exception(_error);
         }
+        return _state == State::UNSTARTED;
     }
 
-    /// Calls `advance()` on an item; throws the error again if the walk has
-    /// failed; else changes nothing.
-    template <typename Advance>
-    [[gnu::always_inline]] void next(Advance advance)
+    /// Whether next() reads an item: only on an item.
+    /// @throw the error again if the walk has failed.
+    [[gnu::always_inline]] bool nextReads() const
     {
         if (_state == State::ON_ITEM) {
-            advance();
-        } else if (_state == State::FAILED) {
+            return true;
+        }
+        if (_state == State::FAILED) {
             std::rethrow_exception(_error);
         }
+        return false;
     }
 
     /// True unless the walk is on an item.
