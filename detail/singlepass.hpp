@@ -19,12 +19,12 @@
 ///     walk.begin(stream.line());
 ///     walk.deliver();
 /// };
-/// for (int i = 0; i < 2; ++i) {                      // first(), twice
+/// for (int i = 0; i < 2; ++i) {                      // two calls of first
 ///     if (walk.firstReads()) {
 ///         advance();
 ///     }
 /// }
-/// for (int i = 0; i < 3; ++i) {                      // next(), three times
+/// for (int i = 0; i < 3; ++i) {                      // three calls of next
 ///     if (walk.nextReads()) {
 ///         advance();
 ///     }
