@@ -109,6 +109,12 @@ public:
     [[gnu::always_inline]] Step split(const char* p, const char* const e, Sink& sink)
     {
         _lines = 0;
+        if (_separated && _state == State::LINE_START && p != e && !isBlank(*p) && *p != '"' &&
+            _pending.empty()) {
+            beginRecord(sink);
+            const Step step = splitLine(p, e, sink);
+            return step.status == Status::RECORD ? step : splitSeparated(step.stop, e, sink);
+        }
         return _separated ? splitSeparated(p, e, sink) : splitBlank(p, e, sink);
     }
 
@@ -185,7 +191,7 @@ private:
     }
 
     template <typename Sink>
-    [[gnu::always_inline]] Step splitSeparated(const char* p, const char* const e, Sink& sink)
+    Step splitSeparated(const char* p, const char* const e, Sink& sink)
     {
         const char* nl = nullptr;  // the first \n at or after p, or e
         const char* start = p;     // where the field's piece in [p, e) starts
