@@ -272,7 +272,7 @@ private:
     bool readRest()
     {
         for (;;) {
-            std::streambuf& buf = _stream.buffer();
+            const std::streambuf& buf = _stream.buffer();
             std::string_view area = detail::StreamReader::held(buf);
             if (area.empty()) {
                 const detail::StreamReader::IntType c = _stream.peek();
@@ -456,9 +456,9 @@ private:
         if (field == fieldCount) {
             return _extra;
         }
-        std::string text;
-        ((field == I ? void(text = fieldText<I>()) : void()), ...);
-        return text;
+        std::string found;
+        ((field == I ? void(found = fieldText<I>()) : void()), ...);
+        return found;
     }
 
     template <std::size_t I>

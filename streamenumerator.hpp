@@ -94,7 +94,9 @@
 /// reused buffer first. Both give the same items, errors and positions.
 /// current() returns a copy of the Item. The memory held is bounded for
 /// numbers, whatever the token's length (detail/itemreader.hpp); a std::string item
-/// holds its whole token. A stream tied to an output stream (std::cin to
+/// is its whole token, assembled in the current item itself, so a token of
+/// n bytes is held once by the enumerator and once more by the copy
+/// current() returns. A stream tied to an output stream (std::cin to
 /// std::cout) gets a sentry, with its flush, once per item. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
 /// README's Performance section.
@@ -107,6 +109,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -219,6 +222,9 @@ private:
     {
         _reader.clear();
         _reader.flags(_stream.stream().flags());
+        if constexpr (std::is_same_v<Item, std::string>) {
+            _current.clear();
+        }
         std::string_view held;
         try {
             if (!_stream.start() ||
@@ -235,12 +241,27 @@ private:
                 return;
             }
             held = _stream.takeHeld(detail::Blank());
-            if (held.empty()) {
+            if constexpr (std::is_same_v<Item, std::string>) {
+                // A string is its token: assembled in the item itself.
+                if (!held.empty()) {
+                    _current.assign(held);
+                    _walk.deliver();
+                    return;
+                }
+                _stream.take(detail::Blank(),
+                             [this](const char* b, const char* e) { _current.append(b, e); });
+                _walk.deliver();
+                return;
+            } else if (held.empty()) {
                 _stream.take(detail::Blank(),
                              [this](const char* b, const char* e) { _reader.append(b, e); });
             }
         } catch (const detail::StreamReader::Failure& failure) {
-            _walk.failRead(failure, _stream, _reader.text());
+            if constexpr (std::is_same_v<Item, std::string>) {
+                _walk.failRead(failure, _stream, _current);
+            } else {
+                _walk.failRead(failure, _stream, _reader.text());
+            }
         }
         StreamError::Kind why = StreamError::Kind::MALFORMED;
         if (held.empty() ? !_reader.read(_current, why) : !_reader.read(held, _current, why)) {

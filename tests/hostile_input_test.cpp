@@ -20,6 +20,7 @@
 #include "process.hpp"
 #include "recordenumerator.hpp"
 #include "stream_buffers.hpp"
+#include "streamenumerator.hpp"
 
 namespace {
 
@@ -290,6 +291,26 @@ TEST(LargeRecord, StringFieldIsHeldTwiceAtMost)
             longest = std::max(longest, std::get<1>(record).size());
         }
         return longest == size && enor.itemNumber() == 2;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>((2 * size + 64 * MiB) / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
+
+TEST(LargeToken, StringTokenIsHeldTwiceAtMost)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("x ", 'a', size, "\ny\n");
+        std::istream in(&made);
+        StreamEnumerator<std::string> enor(in);
+        std::size_t longest = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            longest = std::max(longest, enor.current().size());
+        }
+        return longest == size && enor.itemNumber() == 3;
     });
     ASSERT_NE(peak, -1) << "the walk failed";
     if (!FAKTORIALIS_SANITIZED) {
