@@ -317,7 +317,8 @@ private:
         const std::size_t field = _split.fields();
         _walk.fail(StreamError::Kind::MALFORMED,
                    field + 1,
-                   fieldText(field, std::index_sequence_for<Fields...>()));
+                   _split.inField() ? fieldText(field, std::index_sequence_for<Fields...>())
+                                    : std::string());
     }
 
     // FieldSplitter's sink: a record begins, `lines` line ends after the
@@ -325,7 +326,6 @@ private:
     void begin(std::uint64_t lines)
     {
         _walk.begin(_stream.line() + lines);
-        _extra.clear();
         const std::ios_base::fmtflags flags = _stream.stream().flags();
         const std::ios_base::fmtflags base = flags & std::ios_base::basefield;
         _decimal = base != std::ios_base::hex && base != std::ios_base::oct;
@@ -345,8 +345,12 @@ private:
         }
         if (field < fieldCount) {
             textTo(field, b, e, first, last, std::index_sequence_for<Fields...>());
-        } else if (field == fieldCount) {
-            _extra.append(b, e);
+        } else {
+            std::string& kept = field == fieldCount ? _extra : _beyond;
+            if (first) {
+                kept.clear();
+            }
+            kept.append(b, e);
         }
     }
 
@@ -453,8 +457,8 @@ private:
     template <std::size_t... I>
     std::string fieldText(std::size_t field, std::index_sequence<I...>) const
     {
-        if (field == fieldCount) {
-            return _extra;
+        if (field >= fieldCount) {
+            return field == fieldCount ? _extra : _beyond;
         }
         std::string found;
         ((field == I ? void(found = fieldText<I>()) : void()), ...);
@@ -508,6 +512,7 @@ private:
     std::vector<std::size_t> _matched;  // how much of each name a field has matched
     bool _named = false;                // the record may still be the named header
     std::string _extra;                 // the first field beyond the last
+    std::string _beyond;                // a field after that one, for its error
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

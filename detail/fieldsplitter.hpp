@@ -150,6 +150,9 @@ public:
     /// The fields of the record begun, or of the last one.
     std::size_t fields() const { return _field; }
 
+    /// Whether a piece of the current field has been handed on.
+    bool inField() const { return !_first; }
+
     /// The line ends that the last split() consumed.
     std::uint64_t lines() const { return _lines; }
 
