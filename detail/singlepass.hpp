@@ -96,9 +96,6 @@ public:
     /// True unless the walk is on an item.
     bool end() const { return _state != State::ON_ITEM; }
 
-    /// Whether first() has not called `advance` yet.
-    bool unstarted() const { return _state == State::UNSTARTED; }
-
     /// The items begun so far: the current one's number, or after the end
     /// the number read, or after an error the bad one's.
     std::uint64_t itemNumber() const { return _count; }
@@ -117,29 +114,21 @@ public:
     {
         ++_count;
         _itemLine = line;
-        _inItem = true;
+        _state = State::READING;
     }
 
     /// The item begun is no item after all (a header): it is not counted.
     void forget()
     {
         --_count;
-        _inItem = false;
+        _state = State::UNSTARTED;
     }
 
     /// The item begun is the current item.
-    void deliver()
-    {
-        _state = State::ON_ITEM;
-        _inItem = false;
-    }
+    void deliver() { _state = State::ON_ITEM; }
 
     /// The stream ended cleanly: so does the walk.
-    void finish()
-    {
-        _state = State::ENDED;
-        _inItem = false;
-    }
+    void finish() { _state = State::ENDED; }
 
     /// Whether fail() or failRead() has ended the walk.
     bool failed() const { return _state == State::FAILED; }
@@ -157,8 +146,8 @@ public:
                                const StreamReader& stream,
                                const std::string& text)
     {
-        if (!_inItem) {
-            ++_count;
+        if (_state != State::READING) {
+            ++_count;  // the failure came before the next item
         }
         try {
             StreamReader::throwReadError(failure, _count, stream.line(), 0, text);
@@ -168,18 +157,17 @@ public:
     }
 
 private:
-    enum class State { UNSTARTED, ON_ITEM, ENDED, FAILED };
+    // READING: begin() came, deliver() not yet.
+    enum class State { UNSTARTED, READING, ON_ITEM, ENDED, FAILED };
 
     [[noreturn]] void failWith(std::exception_ptr error)
     {
         _error = std::move(error);
         _state = State::FAILED;
-        _inItem = false;
         std::rethrow_exception(_error);
     }
 
     State _state = State::UNSTARTED;
-    bool _inItem = false;         // begin() came, deliver() not yet
     std::uint64_t _count = 0;     // items begun so far
     std::uint64_t _itemLine = 1;  // the line the item begun starts on
     std::exception_ptr _error;    // the error that failed the walk
