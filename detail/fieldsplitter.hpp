@@ -131,10 +131,8 @@ public:
         case State::LINE_START:
             return Status::NONE;
         case State::QUOTED:
-            _state = state;
             return Status::OPEN_QUOTE;
         case State::QUOTE_CR:
-            _state = state;
             return Status::BAD_QUOTE;
         case State::CR_PENDING:
             piece(sink, &cr, &cr + 1, true);
@@ -216,15 +214,6 @@ private:
                     continue;
                 }
                 beginRecord(sink);
-                if (q == p && *q != '"' && _pending.empty()) {
-                    // The common line: whole in the block, no quote to open.
-                    const Step step = splitLine(q, e, sink);
-                    if (step.status == Status::RECORD) {
-                        return step;
-                    }
-                    start = p = step.stop;
-                    continue;
-                }
                 if (!_pending.empty()) {
                     piece(sink, _pending.data(), _pending.data() + _pending.size(), false);
                     _pending.clear();
