@@ -319,6 +319,27 @@ TEST(LargeRecord, NumberFieldIsReadInLittleMemory)
     RecordProperty("peak_kib", std::to_string(peak));
 }
 
+TEST(LargeRecord, HeaderCheckHoldsNoTextOfItsOwn)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("x,", '0', size, "7\ny,2\n");
+        std::istream in(&made);
+        RecordEnumerator<std::string, int> enor(in, ',');
+        enor.skipHeader({"name", "score"});
+        int total = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            total += std::get<1>(enor.current());
+        }
+        return total == 9;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
+
 TEST(LargeToken, StringTokenIsHeldTwiceAtMost)
 {
     constexpr std::size_t size = 200 * MiB;
