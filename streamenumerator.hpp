@@ -97,7 +97,7 @@
 /// is its whole token, assembled in the current item itself, so a token of
 /// n bytes is held once by the enumerator and once more by the copy
 /// current() returns. A stream tied to an output stream (std::cin to
-/// std::cout) gets a sentry, with its flush, once per item. For the time
+/// std::cout) has it flushed once per item, as >> would. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
 /// README's Performance section.
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
