@@ -1,7 +1,7 @@
 /// @file
 /// @brief SinglePass: the walk of an enumerator that reads a stream once, for
-/// StreamEnumerator and RecordEnumerator: not started, on an item, ended or
-/// failed; the item count, the item's line and the error kept to be thrown
+/// StreamEnumerator and RecordEnumerator: not started, reading an item, on an
+/// item, ended or failed; the item count, the item's line and the error kept to be thrown
 /// again.
 ///
 /// @class faktorialis::detail::SinglePass
@@ -34,9 +34,10 @@
 ///
 /// The walk. An enumerator's first() reads an item if firstReads(), only the
 /// first time; its next() if nextReads(), only on an item; both throw the
-/// error again after a failure. Reading the next item is: begin() when its text starts, then
-/// deliver() when it is the current item, finish() at a clean end, or it
-/// throws by fail() or failRead(), which end the walk for good: end() is
+/// error again after a failure. Reading an item is begin() when its text
+/// starts, then deliver() when it is the current item (or forget() when it
+/// was a header after all, and on to the next); finish() at a clean end;
+/// or fail() or failRead(), which throw and end the walk for good: end() is
 /// true and first() and next() throw the same error again.
 ///
 /// Errors. fail() makes the StreamError of bad data in the item begun.
