@@ -50,11 +50,15 @@
 /// ends consumed before it in this call), then `sink.text(field, b, e,
 /// first, last)` for each piece of field `field` (0-based, as many as the
 /// line has): `first` for its first piece, `last` for its last; a field that
-/// lies whole in the block comes as one piece, first and last, where it
-/// stands. lines() is the number of line ends the last call consumed.
+/// lies whole in the block, with no doubled quote, comes as one piece, first
+/// and last, where it stands. fields() is the number of fields of the record
+/// (the caller checks it), lines() the number of line ends the last call
+/// consumed.
 ///
-/// Cost: per block, a memchr for the line end; per unquoted field a memchr
-/// for the separator within the line; per quoted field a memchr per quote.
+/// Cost: per line, a memchr for its end; per unquoted field a memchr for the
+/// separator within the line; per quoted field a memchr per quote. The
+/// common line, whole in the block with no field opening a quote, is split
+/// inline in split(); the rest of the grammar is out of line.
 /// The memory held: the blanks that begin a line cut by the block's end.
 #ifndef FAKTORIALIS_DETAIL_FIELDSPLITTER_HPP
 #define FAKTORIALIS_DETAIL_FIELDSPLITTER_HPP
