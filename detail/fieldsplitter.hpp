@@ -337,8 +337,8 @@ private:
                 }
                 piece(sink, p, p, true);
                 return endLine(p);
-            case State::BETWEEN:
-                break;
+            case State::BETWEEN:  // only between fields at runs of blanks
+                return {p, Status::MORE};
             }
         }
     }
