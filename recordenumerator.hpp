@@ -23,10 +23,12 @@
 /// as StreamEnumerator splits tokens; RecordEnumerator<Fields...>(in, sep)
 /// splits it at every `sep` (`,` `;` `\t` `|` ...), so `a,,b` has three
 /// fields, the middle one empty. With a separator, a field that begins with a
-/// double quote is quoted as in RFC 4180: the quotes are removed, two double quotes
-/// inside stand for one, and separators and line ends inside belong to the
-/// field; after the closing quote comes the separator or the line end. A
-/// quote anywhere else is an ordinary character.
+/// double quote is quoted as in RFC 4180: the quotes are removed, two double
+/// quotes inside stand for one, and separators, line ends and `\r` inside
+/// belong to the field; after the closing quote comes the separator or the
+/// line end (`\n` or `\r\n`), nothing else, a lone `\r` neither. A quote
+/// anywhere else is an ordinary character, also one after blanks that begin
+/// the line. The grammar is written once, in detail/fieldsplitter.hpp.
 ///
 /// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
 /// same. Lines holding nothing but blanks are skipped. A header line is
@@ -49,6 +51,10 @@
 ///    of the input, text after a closing quote;
 ///  - OUT_OF_RANGE: a number its field's type can't hold;
 ///  - READ_ERROR: the stream failed (detail/streamreader.hpp); field() is 0.
+///    A failure of its buffer, of the flush of its tied output stream or
+///    one its exception mask would throw is caught and nested in the
+///    READ_ERROR: no other exception of the stream's leaves first() or
+///    next(), and the walk has ended.
 ///
 /// itemNumber() is the record's 1-based number (records, not lines), line()
 /// the line the record starts on, field() the 1-based field to blame. The
@@ -61,14 +67,19 @@
 /// including the line end of the record read. The stream is borrowed and
 /// must outlive the enumerator. Not copyable or movable.
 ///
-/// Cost: a record that lies whole in the stream buffer's current block, with
-/// no quote, is split there with memchr and its fields are read in place
-/// (numbers with std::from_chars, strings into the current record's own
-/// capacity, so nothing is allocated per record once warm); any other record
-/// (cut by the block's end, quoted, or bad) is read the careful way, a field
-/// at a time through a reused buffer, with the same results and errors.
-/// current() returns a copy of the tuple. The memory held is that of the
-/// longest record.
+/// Cost: each record is split where the stream buffer holds it, with memchr,
+/// a block at a time; a field that lies whole in the block, unquoted or
+/// quoted without a doubled quote, is read where it stands (numbers with
+/// std::from_chars, strings into the current record's own capacity, so
+/// nothing is allocated per record once warm). A field cut by the block's
+/// end or by a doubled quote is assembled piece by piece: a string field in
+/// the current record itself, a number in its reader (bounded, see
+/// detail/itemreader.hpp). Both ways give the same results and errors. A
+/// stream tied to an output stream (std::cin to std::cout) has it flushed
+/// once per record. current() returns a copy of the tuple. The memory held
+/// is the current record (the header check compares fields with the names
+/// as they come and keeps no text of its own): a record of n bytes is held
+/// once by the enumerator and once more by the copy current() returns.
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 
@@ -80,7 +91,6 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -90,7 +100,9 @@
 #include <utility>
 #include <vector>
 
+#include "detail/fieldsplitter.hpp"
 #include "detail/itemreader.hpp"
+#include "detail/singlepass.hpp"
 #include "detail/streamreader.hpp"
 #include "enumerator.hpp"
 #include "streamerror.hpp"
@@ -114,13 +126,7 @@ public:
 
     /// Borrows `in`; fields are separated by every `separator`, which must be
     /// neither a double quote nor \n.
-    RecordEnumerator(std::istream& in, char separator)
-        : _stream(in), _separated(true), _separator(separator)
-    {
-        _stops.at(static_cast<unsigned char>(separator)) = true;
-        _stops.at(static_cast<unsigned char>('\n')) = true;
-        _stops.at(static_cast<unsigned char>('\r')) = true;
-    }
+    RecordEnumerator(std::istream& in, char separator) : _stream(in), _split(separator) {}
 
     RecordEnumerator(const RecordEnumerator&) = delete;
     RecordEnumerator& operator=(const RecordEnumerator&) = delete;
@@ -146,10 +152,8 @@ public:
     /// @throw StreamError if the record read is bad, or the walk has failed.
     void first() override
     {
-        if (_state == State::UNSTARTED) {
+        if (_walk.firstReads()) {
             advance();
-        } else if (_state == State::FAILED) {
-            std::rethrow_exception(_error);
         }
     }
 
@@ -158,199 +162,237 @@ public:
     /// @throw StreamError if the record read is bad, or the walk has failed.
     void next() override
     {
-        if (_state == State::ON_ITEM) {
-            if (_header != Header::NONE || !readHeld()) {
-                advance();
-            }
-        } else if (_state == State::FAILED) {
-            std::rethrow_exception(_error);
+        if (_walk.nextReads()) {
+            advanceHeld();
         }
     }
 
     /// True before the first first(), after the last record, and after an
     /// error.
-    bool end() const override { return _state != State::ON_ITEM; }
+    bool end() const override { return _walk.end(); }
 
     /// The record under the cursor, by value. Precondition: !end().
     Record current() const override { return _current; }
 
     /// The 1-based number of the current record. After the end, the number
     /// of records read; after an error, the number of the bad record.
-    std::uint64_t itemNumber() const { return _count; }
+    std::uint64_t itemNumber() const { return _walk.itemNumber(); }
 
     /// The 1-based line on which the current record starts. After the end,
     /// the line the stream ended on.
-    std::uint64_t line() const { return _state == State::ON_ITEM ? _recordLine : _stream.line(); }
+    std::uint64_t line() const { return _walk.line(_stream); }
 
 private:
-    enum class State { UNSTARTED, ON_ITEM, ENDED, FAILED };
     enum class Header { NONE, ANY, NAMED };
     using Traits = detail::StreamReader::Traits;
+    using Status = detail::FieldSplitter::Status;
     static constexpr std::size_t fieldCount = sizeof...(Fields);
+    template <std::size_t I>
+    using Field = std::tuple_element_t<I, Record>;
 
-    static bool isEnd(detail::StreamReader::IntType c)
+    // advance() where the stream is good and untied and no header is
+    // expected: the record is split where the buffer holds it, inline.
+    [[gnu::always_inline]] void advanceHeld()
     {
-        return Traits::eq_int_type(c, Traits::eof());
-    }
-    static bool is(detail::StreamReader::IntType c, char ch)
-    {
-        return Traits::eq_int_type(c, Traits::to_int_type(ch));
+        if (_header != Header::NONE || !_stream.quietStart()) {
+            advance(false);
+            return;
+        }
+        const std::string_view area = detail::StreamReader::held(_stream.buffer());
+        if (area.empty()) {
+            advance(false);
+            return;
+        }
+        if (splitHeld(area)) {
+            finishRecord();
+        } else {
+            advance(true);
+        }
     }
 
     // Reads the next record and makes it current; at a clean end the walk
-    // ends, and bad data fails it.
-    void advance()
+    // ends, and bad data fails it. A header is read as a record, then
+    // skipped or kept. `going`: splitHeld() has read the record's start.
+    void advance(bool going = false)
     {
-        bool inRecord = false;
         try {
-            if (_header == Header::NONE && _state == State::UNSTARTED && readHeld()) {
-                _state = State::ON_ITEM;
-                return;
-            }
             for (;;) {
-                const bool header = _header != Header::NONE;
-                _toScratch = header;
-                if (!readRecord(inRecord)) {
-                    _state = State::ENDED;
+                if (!(going ? readRest() : readRecord())) {
+                    _walk.finish();
                     return;
                 }
-                if (!header) {
+                going = false;
+                if (_header == Header::NONE) {
                     break;
                 }
+                const bool skipped = isHeader();
                 _header = Header::NONE;
-                _toScratch = false;
-                if (!isHeader()) {
-                    fromScratch();
+                if (!skipped) {
                     break;
                 }
-                inRecord = false;
-                --_count;
+                _walk.forget();
             }
         } catch (const detail::StreamReader::Failure& failure) {
-            const std::uint64_t item = inRecord ? _count : _count + 1;
-            try {
-                detail::StreamReader::throwReadError(
-                    failure, item, _stream.line(), 0, std::string());
-            } catch (...) {
-                failWith(std::current_exception(), item);
-            }
+            _walk.failRead(failure, _stream, std::string());
         }
-        if (_fields != fieldCount) {
-            fail(StreamError::Kind::MALFORMED,
-                 _fields < fieldCount ? _fields + 1 : fieldCount + 1,
-                 _fields < fieldCount ? std::string() : _extra);
-        }
-        convert(std::index_sequence_for<Fields...>());
-        _state = State::ON_ITEM;
+        finishRecord();
     }
 
-    using Texts = std::array<std::string_view, fieldCount>;
-
-    // The fast way, for a record that lies whole in the stream buffer's block
-    // up to its \n and needs none of the rules below: its line begins with no
-    // blank, no field begins with a quote, it has the right number of fields
-    // and each is of its type. Its fields are read where they lie, straight
-    // into _current, and its line is consumed. Anywhere else it returns false
-    // having consumed nothing (_current may be half written), and
-    // readRecord() reads the record and reports what is wrong with it. It
-    // reads nothing from a stream that isn't good, so it throws nothing.
-    bool readHeld()
+    // The record split: its count checked, its fields read, made current.
+    void finishRecord()
     {
-        const std::istream& in = _stream.stream();
-        if (in.rdstate() != std::ios_base::goodbit) {
+        const std::size_t fields = _split.fields();
+        if (fields != fieldCount) {
+            _walk.fail(StreamError::Kind::MALFORMED,
+                       fields < fieldCount ? fields + 1 : fieldCount + 1,
+                       fields < fieldCount ? std::string() : _extra);
+        }
+        convert(std::index_sequence_for<Fields...>());
+        _walk.deliver();
+    }
+
+    // Splits the next record, a block of the stream buffer at a time, its
+    // fields read as they come (begin(), text()); false at a clean end.
+    bool readRecord() { return _stream.start() && readRest(); }
+
+    // Splits the characters `area` that the buffer holds, consumed: true
+    // after a whole record.
+    bool splitHeld(std::string_view area)
+    {
+        const char* const p = area.data();
+        const detail::FieldSplitter::Step step = _split.split(p, p + area.size(), *this);
+        _stream.consumeHeld(static_cast<std::size_t>(step.stop - p), _split.lines());
+        if (step.status == Status::BAD_QUOTE) {
+            failQuote();
+        }
+        return step.status == Status::RECORD;
+    }
+
+    // readRecord() after start().
+    bool readRest()
+    {
+        for (;;) {
+            const std::streambuf& buf = _stream.buffer();
+            std::string_view area = detail::StreamReader::held(buf);
+            if (area.empty()) {
+                const detail::StreamReader::IntType c = _stream.peek();
+                if (Traits::eq_int_type(c, Traits::eof())) {
+                    return ended(_split.finish(*this));
+                }
+                area = detail::StreamReader::held(buf);
+                if (area.empty()) {  // no get area: one character at a time
+                    const char ch = Traits::to_char_type(c);
+                    const detail::FieldSplitter::Step step = _split.split(&ch, &ch + 1, *this);
+                    if (step.status == Status::BAD_QUOTE) {
+                        failQuote();
+                    }
+                    _stream.bump();
+                    if (step.status == Status::RECORD) {
+                        return true;
+                    }
+                    continue;
+                }
+            }
+            if (splitHeld(area)) {
+                return true;
+            }
+        }
+    }
+
+    // The record at the end of the input: ended, absent or bad.
+    bool ended(Status status)
+    {
+        if (status == Status::NONE) {
             return false;
         }
-        if (in.tie() != nullptr && !_stream.start()) {
-            return false;  // start() flushes the tied stream, as >> would
+        if (status != Status::RECORD) {
+            failQuote();
         }
-        std::streambuf& buf = _stream.buffer();
-        std::string_view text = detail::StreamReader::held(buf);
-        const std::size_t lineEnd = text.find('\n');
-        if (lineEnd == std::string_view::npos || lineEnd == 0 ||
-            detail::StreamReader::isBlank(text.front())) {
-            return false;
-        }
-        text = text.substr(0, lineEnd);
-        if (text.back() == '\r') {
-            text.remove_suffix(1);
-        }
-        Texts fields;
-        if (!(_separated ? splitSeparated(text, fields) : splitBlank(text, fields))) {
-            return false;
-        }
-        setFlags(std::index_sequence_for<Fields...>());
-        if (!readFields(fields, std::index_sequence_for<Fields...>())) {
-            return false;
-        }
-        ++_count;
-        _recordLine = _stream.line();
-        _stream.consumeHeldLine(buf, lineEnd + 1);
         return true;
     }
 
-    // Splits `line`, which holds no \n, at every separator into exactly
-    // fieldCount fields, none of them quoted.
-    bool splitSeparated(std::string_view line, Texts& fields) const
+    // A quote left open or text after a closing one, in the current field.
+    [[noreturn]] void failQuote()
     {
-        if (_separator == '\r') {
-            return false;  // a \r is never a separator, see readSeparated()
-        }
-        for (std::size_t i = 0; i + 1 < fieldCount; ++i) {
-            const std::size_t at = line.find(_separator);
-            if (at == std::string_view::npos) {
-                return false;
-            }
-            fields.at(i) = line.substr(0, at);
-            if (quoted(fields.at(i))) {
-                return false;
-            }
-            line.remove_prefix(at + 1);
-        }
-        if (line.find(_separator) != std::string_view::npos) {
-            return false;
-        }
-        fields.back() = line;
-        return !quoted(line);
+        const std::size_t field = _split.fields();
+        _walk.fail(StreamError::Kind::MALFORMED,
+                   field + 1,
+                   _split.inField() ? fieldText(field, std::index_sequence_for<Fields...>())
+                                    : std::string());
     }
 
-    static bool quoted(std::string_view field) { return !field.empty() && field.front() == '"'; }
-
-    // Splits `line`, which holds no \n, at runs of blanks into exactly
-    // fieldCount fields.
-    static bool splitBlank(std::string_view line, Texts& fields)
+    // FieldSplitter's sink: a record begins, `lines` line ends after the
+    // stream's line.
+    void begin(std::uint64_t lines)
     {
-        std::size_t n = 0;
-        const char* p = line.data();
-        const char* const e = p + line.size();
-        for (;;) {
-            while (p != e && detail::StreamReader::isBlank(*p)) {
-                ++p;
+        _walk.begin(_stream.line() + lines);
+        const std::ios_base::fmtflags flags = _stream.stream().flags();
+        const std::ios_base::fmtflags base = flags & std::ios_base::basefield;
+        _decimal = base != std::ios_base::hex && base != std::ios_base::oct;
+        setFlags(flags, std::index_sequence_for<Fields...>());
+        if (_header == Header::NAMED) {
+            _matched.assign(_names.size(), 0);
+            _named = true;
+        }
+    }
+
+    // FieldSplitter's sink: a piece of field `field` of the record begun.
+    [[gnu::always_inline]] void
+    text(std::size_t field, const char* b, const char* e, bool first, bool last)
+    {
+        if (_header == Header::NAMED) {
+            match(field, b, e);
+        }
+        if (field < fieldCount) {
+            textTo(field, b, e, first, last, std::index_sequence_for<Fields...>());
+        } else {
+            std::string& kept = field == fieldCount ? _extra : _beyond;
+            if (first) {
+                kept.clear();
             }
-            if (p == e) {
-                return n == fieldCount;
-            }
-            if (n == fieldCount) {
-                return false;
-            }
-            const char* q = p;
-            while (q != e && !detail::StreamReader::isBlank(*q)) {
-                ++q;
-            }
-            fields.at(n++) = std::string_view(p, static_cast<std::size_t>(q - p));
-            p = q;
+            kept.append(b, e);
         }
     }
 
     template <std::size_t... I>
-    bool readFields(const Texts& fields, std::index_sequence<I...>)
+    [[gnu::always_inline]] void textTo(std::size_t field,
+                                       const char* b,
+                                       const char* e,
+                                       bool first,
+                                       bool last,
+                                       std::index_sequence<I...>)
     {
-        const std::ios_base::fmtflags base = _stream.stream().flags() & std::ios_base::basefield;
-        const bool decimal = base != std::ios_base::hex && base != std::ios_base::oct;
-        return (readField<I>(std::get<I>(fields), decimal) && ...);
+        ((field == I ? textTo<I>(b, e, first, last) : void()), ...);
+    }
+
+    // A field that comes whole is read where it stands; a string field is
+    // assembled in the record itself, any other in its reader, and read at
+    // the record's end.
+    template <std::size_t I>
+    [[gnu::always_inline]] void textTo(const char* b, const char* e, bool first, bool last)
+    {
+        const std::string_view piece(b, static_cast<std::size_t>(e - b));
+        if (first && last && readField<I>(piece, _decimal)) {
+            std::get<I>(_toRead) = false;
+            return;
+        }
+        std::get<I>(_toRead) = true;
+        if constexpr (std::is_same_v<Field<I>, std::string>) {
+            std::string& item = std::get<I>(_current);
+            if (first) {
+                item.clear();
+            }
+            item.append(b, e);
+        } else {
+            if (first) {
+                std::get<I>(_readers).clear();
+            }
+            std::get<I>(_readers).append(b, e);
+        }
     }
 
     // Reads `text` into field I of _current by the rules of detail::ItemReader, which
-    // reads it whole (a number longer than it keeps is left to readRecord()).
+    // reads it whole (a number longer than it keeps is assembled in the reader).
     // A string is copied into the field's own capacity; a decimal integer
     // without blanks goes straight to detail::parseInteger(), as detail::ItemReader
     // would read it.
@@ -380,233 +422,60 @@ private:
         }
     }
 
-    // Whether the record just read into _scratch is the header to skip.
-    bool isHeader() const { return _names.empty() || _scratch == _names; }
-
-    // Hands the fields of _scratch to the readers, as if just read.
-    void fromScratch()
+    // Whether the record just read is the header to skip.
+    bool isHeader() const
     {
-        for (std::size_t i = 0; i < _fields; ++i) {
-            appendField(i, _scratch[i].data(), _scratch[i].data() + _scratch[i].size());
+        if (_header == Header::ANY) {
+            return true;
         }
-    }
-
-    // Reads the fields of the next record; false at a clean end.
-    bool readRecord(bool& inRecord)
-    {
-        clearFields(std::index_sequence_for<Fields...>());
-        _extra.clear();
-        for (std::string& s : _scratch) {
-            s.clear();
-        }
-        _fields = 0;
-        if (!_stream.start()) {
+        if (!_named || _split.fields() != _names.size()) {
             return false;
         }
-        setFlags(std::index_sequence_for<Fields...>());
-        detail::StreamReader::IntType c = _separated ? startSeparated() : startBlank();
-        if (isEnd(c) && _pending.empty()) {
-            return false;
-        }
-        inRecord = true;
-        ++_count;
-        if (_separated) {
-            readSeparated(c);
-        } else {
-            readBlank(c);
-        }
-        if (_toScratch) {
-            _scratch.resize(_fields);
+        for (std::size_t i = 0; i < _names.size(); ++i) {
+            if (_matched[i] != _names[i].size()) {
+                return false;
+            }
         }
         return true;
     }
 
-    // Skips blank lines; returns the first character of the record.
-    detail::StreamReader::IntType startBlank()
+    // Compares a piece of a field with the header's name for it, as it
+    // comes: the header check holds no text of its own.
+    void match(std::size_t field, const char* b, const char* e)
     {
-        _pending.clear();
-        const detail::StreamReader::IntType c = _stream.skip(detail::StreamReader::Blank());
-        _recordLine = _stream.line();
-        return c;
-    }
-
-    // Skips lines of nothing but blanks; the blanks that begin the record's
-    // line are kept in _pending, the start of its first field.
-    detail::StreamReader::IntType startSeparated()
-    {
-        const char sep = _separator;
-        for (;;) {
-            _pending.clear();
-            const detail::StreamReader::IntType c = _stream.take(
-                [sep](char ch) {
-                    return !detail::StreamReader::isBlank(ch) || ch == '\n' || ch == sep;
-                },
-                [this](const char* b, const char* e) { _pending.append(b, e); });
-            if (is(c, '\n')) {
-                _stream.bump();
-                continue;
-            }
-            _recordLine = _stream.line();
-            if (isEnd(c)) {
-                _pending.clear();
-            }
-            return c;
-        }
-    }
-
-    // Fields at runs of blanks, up to \n or the end.
-    void readBlank(detail::StreamReader::IntType c)
-    {
-        for (;;) {
-            const std::size_t field = _fields++;
-            c = _stream.take(
-                detail::StreamReader::Blank(),
-                [this, field](const char* b, const char* e) { appendField(field, b, e); });
-            c = _stream.skip(
-                [](char ch) { return detail::StreamReader::isBlank(ch) && ch != '\n'; });
-            if (is(c, '\n')) {
-                _stream.bump();
-                return;
-            }
-            if (isEnd(c)) {
-                return;
-            }
-        }
-    }
-
-    // Fields at every separator, quoted or not, up to \n or the end.
-    void readSeparated(detail::StreamReader::IntType c)
-    {
-        const char sep = _separator;
-        bool atFieldStart = true;
-        for (;;) {
-            const std::size_t field = atFieldStart ? _fields : _fields - 1;
-            if (atFieldStart) {
-                ++_fields;
-                if (!_pending.empty()) {
-                    appendField(field, _pending.data(), _pending.data() + _pending.size());
-                    _pending.clear();
-                } else if (is(c, '"')) {
-                    c = readQuoted(field);
-                }
-            }
-            atFieldStart = false;
-            if (!is(c, sep) && !is(c, '\n') && !is(c, '\r') && !isEnd(c)) {
-                const auto stop = [this](char ch) {
-                    return _stops.at(static_cast<unsigned char>(ch));
-                };
-                const std::string_view held = _stream.takeHeld(stop);
-                if (!held.empty()) {
-                    appendField(field, held.data(), held.data() + held.size());
-                    // The character that stopped it, still in the buffer.
-                    c = Traits::to_int_type(*(held.data() + held.size()));
-                } else {
-                    c = _stream.take(stop, [this, field](const char* b, const char* e) {
-                        appendField(field, b, e);
-                    });
-                }
-            }
-            if (is(c, '\r')) {
-                _stream.bump();
-                c = _stream.peek();
-                if (!is(c, '\n')) {
-                    const char cr = '\r';
-                    appendField(field, &cr, &cr + 1);
-                    continue;
-                }
-            }
-            if (is(c, sep)) {
-                _stream.bump();
-                c = _stream.peek();
-                atFieldStart = true;
-                continue;
-            }
-            if (is(c, '\n')) {
-                _stream.bump();
-            }
+        const auto n = static_cast<std::size_t>(e - b);
+        if (!_named || field >= _names.size() || _names[field].size() - _matched[field] < n ||
+            _names[field].compare(_matched[field], n, b, n) != 0) {
+            _named = false;
             return;
         }
-    }
-
-    // Reads a quoted field from its opening quote; returns the character
-    // after the closing one, which must end the field.
-    detail::StreamReader::IntType readQuoted(std::size_t field)
-    {
-        _stream.bump();
-        for (;;) {
-            const detail::StreamReader::IntType c = _stream.take(
-                [](char ch) { return ch == '"'; },
-                [this, field](const char* b, const char* e) { appendField(field, b, e); });
-            if (isEnd(c)) {
-                failField(field);  // a quote left open
-            }
-            _stream.bump();
-            const detail::StreamReader::IntType after = _stream.peek();
-            if (!is(after, '"')) {
-                if (!is(after, _separator) && !is(after, '\n') && !is(after, '\r') &&
-                    !isEnd(after)) {
-                    failField(field);  // text after the closing quote
-                }
-                return after;
-            }
-            const char quote = '"';
-            appendField(field, &quote, &quote + 1);
-            _stream.bump();
-        }
-    }
-
-    // A malformed field found while reading the record.
-    [[noreturn]] void failField(std::size_t field)
-    {
-        fail(StreamError::Kind::MALFORMED,
-             field + 1,
-             fieldText(field, std::index_sequence_for<Fields...>()));
-    }
-
-    void appendField(std::size_t field, const char* b, const char* e)
-    {
-        if (_toScratch) {
-            if (_scratch.size() <= field) {
-                _scratch.resize(field + 1);
-            }
-            _scratch[field].append(b, e);
-        } else if (field < fieldCount) {
-            appendTo(field, b, e, std::index_sequence_for<Fields...>());
-        } else if (field == fieldCount) {
-            _extra.append(b, e);
-        }
-    }
-
-    template <std::size_t... I>
-    void appendTo(std::size_t field, const char* b, const char* e, std::index_sequence<I...>)
-    {
-        ((field == I ? std::get<I>(_readers).append(b, e) : void()), ...);
+        _matched[field] += n;
     }
 
     template <std::size_t... I>
     std::string fieldText(std::size_t field, std::index_sequence<I...>) const
     {
-        if (_toScratch) {
-            return field < _scratch.size() ? _scratch[field] : std::string();
+        if (field >= fieldCount) {
+            return field == fieldCount ? _extra : _beyond;
         }
-        if (field == fieldCount) {
-            return _extra;
+        std::string found;
+        ((field == I ? void(found = fieldText<I>()) : void()), ...);
+        return found;
+    }
+
+    template <std::size_t I>
+    std::string fieldText() const
+    {
+        if constexpr (std::is_same_v<Field<I>, std::string>) {
+            return std::get<I>(_current);
+        } else {
+            return std::get<I>(_readers).text();
         }
-        std::string text;
-        ((field == I ? void(text = std::get<I>(_readers).text()) : void()), ...);
-        return text;
     }
 
     template <std::size_t... I>
-    void clearFields(std::index_sequence<I...>)
+    void setFlags(std::ios_base::fmtflags flags, std::index_sequence<I...>)
     {
-        (std::get<I>(_readers).clear(), ...);
-    }
-
-    template <std::size_t... I>
-    void setFlags(std::index_sequence<I...>)
-    {
-        const std::ios_base::fmtflags flags = _stream.stream().flags();
         (std::get<I>(_readers).flags(flags), ...);
     }
 
@@ -619,44 +488,29 @@ private:
     template <std::size_t I>
     void convertField()
     {
-        StreamError::Kind why = StreamError::Kind::MALFORMED;
-        if (!std::get<I>(_readers).read(std::get<I>(_current), why)) {
-            fail(why, I + 1, std::get<I>(_readers).text());
+        if constexpr (!std::is_same_v<Field<I>, std::string>) {
+            StreamError::Kind why = StreamError::Kind::MALFORMED;
+            if (std::get<I>(_toRead) && !std::get<I>(_readers).read(std::get<I>(_current), why)) {
+                _walk.fail(why, I + 1, std::get<I>(_readers).text());
+            }
         }
     }
 
-    [[noreturn]] void fail(StreamError::Kind why, std::size_t field, const std::string& text)
-    {
-        failWith(std::make_exception_ptr(StreamError(why, _count, _recordLine, field, text)),
-                 _count);
-    }
-
-    // Ends the walk at record `item` with `error`, kept to be thrown again.
-    [[noreturn]] void failWith(const std::exception_ptr& error, std::uint64_t item)
-    {
-        _error = error;
-        _count = item;
-        _state = State::FAILED;
-        std::rethrow_exception(_error);
-    }
+    friend class detail::FieldSplitter;
 
     detail::StreamReader _stream;
-    bool _separated = false;
-    std::array<bool, 256> _stops{};  // the separator, \n and \r: an unquoted field's ends
-    char _separator = ' ';
+    detail::FieldSplitter _split;
     std::tuple<detail::ItemReader<Fields>...> _readers;
     Record _current;
-    State _state = State::UNSTARTED;
+    detail::SinglePass _walk;
+    bool _decimal = true;                    // the stream reads integers in base 10
+    std::array<bool, fieldCount> _toRead{};  // the field waits in its reader
     Header _header = Header::NONE;
     std::vector<std::string> _names;    // the header's fields, for Header::NAMED
-    std::vector<std::string> _scratch;  // the fields of a record that may be the header
-    bool _toScratch = false;            // fields go to _scratch, not to the readers
-    std::string _pending;               // blanks that begin a record's line
+    std::vector<std::size_t> _matched;  // how much of each name a field has matched
+    bool _named = false;                // the record may still be the named header
     std::string _extra;                 // the first field beyond the last
-    std::size_t _fields = 0;            // fields of the record read so far
-    std::uint64_t _count = 0;           // records read so far
-    std::uint64_t _recordLine = 1;      // the line the current record starts on
-    std::exception_ptr _error;          // the error that failed the walk
+    std::string _beyond;                // a field after that one, for its error
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

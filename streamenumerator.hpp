@@ -39,8 +39,10 @@
 ///    than a silent 0). The value is never clamped;
 ///  - READ_ERROR: the stream failed (detail/streamreader.hpp). An exception thrown
 ///    by the stream buffer (libstdc++'s file buffers throw on a failed read)
-///    is caught, the stream gets badbit, and the StreamError carries the
-///    exception as its nested one. A stream already failed or bad before the
+///    or by the flush of the tied output stream (one whose exception mask
+///    says so) is caught, the stream gets badbit, and the StreamError carries
+///    the exception as its nested one: no other exception of the stream's
+///    leaves first() or next(). A stream already failed or bad before the
 ///    walk is a READ_ERROR too, with eofbit or without. std::cin is safe as
 ///    it stands: synchronised with C stdio, its failed read is told from its
 ///    end by std::ferror(stdin). Another buffer that reports a failure as
@@ -92,8 +94,10 @@
 /// reused buffer first. Both give the same items, errors and positions.
 /// current() returns a copy of the Item. The memory held is bounded for
 /// numbers, whatever the token's length (detail/itemreader.hpp); a std::string item
-/// holds its whole token. A stream tied to an output stream (std::cin to
-/// std::cout) gets a sentry, with its flush, once per item. For the time
+/// is its whole token, assembled in the current item itself, so a token of
+/// n bytes is held once by the enumerator and once more by the copy
+/// current() returns. A stream tied to an output stream (std::cin to
+/// std::cout) has it flushed once per item, as >> would. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
 /// README's Performance section.
 #ifndef FAKTORIALIS_STREAMENUMERATOR_HPP
@@ -104,12 +108,14 @@
 #else
 
 #include <cstdint>
-#include <exception>
 #include <istream>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "detail/blank.hpp"
 #include "detail/itemreader.hpp"
+#include "detail/singlepass.hpp"
 #include "detail/streamreader.hpp"
 #include "enumerator.hpp"
 #include "streamerror.hpp"
@@ -135,10 +141,8 @@ public:
     /// @throw StreamError if the item read is bad, or the walk has failed.
     void first() override
     {
-        if (_state == State::UNSTARTED) {
+        if (_walk.firstReads()) {
             advance();
-        } else if (_state == State::FAILED) {
-            std::rethrow_exception(_error);
         }
     }
 
@@ -147,31 +151,27 @@ public:
     /// @throw StreamError if the item read is bad, or the walk has failed.
     [[gnu::always_inline]] void next() override
     {
-        if (_state == State::ON_ITEM) {
+        if (_walk.nextReads()) {
             advance();
-        } else if (_state == State::FAILED) {
-            std::rethrow_exception(_error);
         }
     }
 
     /// True before the first first(), after the last item, and after an
     /// error.
-    bool end() const override { return _state != State::ON_ITEM; }
+    bool end() const override { return _walk.end(); }
 
     /// The item under the cursor, by value. Precondition: !end().
     Item current() const override { return _current; }
 
     /// The 1-based number of the current item. After the end, the number of
     /// items read; after an error, the number of the bad item.
-    std::uint64_t itemNumber() const { return _count; }
+    std::uint64_t itemNumber() const { return _walk.itemNumber(); }
 
     /// The 1-based line on which the current item starts (lines end at
     /// \n). After the end, the line the stream ended on.
-    std::uint64_t line() const { return _state == State::ON_ITEM ? _itemLine : _stream.line(); }
+    std::uint64_t line() const { return _walk.line(_stream); }
 
 private:
-    enum class State { UNSTARTED, ON_ITEM, ENDED, FAILED };
-
     // Reads the next token and makes it the current item; at a clean end the
     // walk ends, and bad data fails it.
     [[gnu::always_inline]] void advance()
@@ -197,7 +197,7 @@ private:
             const std::string_view area = _stream.held();
             std::size_t start = 0;
             std::uint64_t lines = 0;
-            while (start != area.size() && detail::StreamReader::isBlank(area[start])) {
+            while (start != area.size() && detail::isBlank(area[start])) {
                 lines += area[start] == '\n' ? 1 : 0;
                 ++start;
             }
@@ -211,9 +211,8 @@ private:
                 return false;
             }
             _stream.consumeHeld(start + used, lines);
-            ++_count;
-            _itemLine = _stream.line();
-            _state = State::ON_ITEM;
+            _walk.begin(_stream.line());
+            _walk.deliver();
             return true;
         }
     }
@@ -223,65 +222,59 @@ private:
     {
         _reader.clear();
         _reader.flags(_stream.stream().flags());
-        bool inToken = false;
+        if constexpr (std::is_same_v<Item, std::string>) {
+            _current.clear();
+        }
         std::string_view held;
         try {
-            if (!_stream.start() || detail::StreamReader::Traits::eq_int_type(
-                                        _stream.skip(detail::StreamReader::Blank()),
-                                        detail::StreamReader::Traits::eof())) {
-                _state = State::ENDED;
+            if (!_stream.start() ||
+                detail::StreamReader::Traits::eq_int_type(_stream.skip(detail::Blank()),
+                                                          detail::StreamReader::Traits::eof())) {
+                _walk.finish();
                 return;
             }
-            inToken = true;
-            ++_count;
-            _itemLine = _stream.line();
+            _walk.begin(_stream.line());
             std::size_t used = 0;
             if (_reader.readHeld(_stream.held(), _current, used)) {
                 _stream.consumeHeld(used);  // a number read where it stands
-                _state = State::ON_ITEM;
+                _walk.deliver();
                 return;
             }
-            held = _stream.takeHeld(detail::StreamReader::Blank());
-            if (held.empty()) {
-                _stream.take(detail::StreamReader::Blank(),
+            held = _stream.takeHeld(detail::Blank());
+            if constexpr (std::is_same_v<Item, std::string>) {
+                // A string is its token: assembled in the item itself.
+                if (!held.empty()) {
+                    _current.assign(held);
+                    _walk.deliver();
+                    return;
+                }
+                _stream.take(detail::Blank(),
+                             [this](const char* b, const char* e) { _current.append(b, e); });
+                _walk.deliver();
+                return;
+            } else if (held.empty()) {
+                _stream.take(detail::Blank(),
                              [this](const char* b, const char* e) { _reader.append(b, e); });
             }
         } catch (const detail::StreamReader::Failure& failure) {
-            const std::uint64_t item = inToken ? _count : _count + 1;
-            try {
-                detail::StreamReader::throwReadError(
-                    failure, item, _stream.line(), 0, _reader.text());
-            } catch (...) {
-                failWith(std::current_exception(), item);
+            if constexpr (std::is_same_v<Item, std::string>) {
+                _walk.failRead(failure, _stream, _current);
+            } else {
+                _walk.failRead(failure, _stream, _reader.text());
             }
         }
         StreamError::Kind why = StreamError::Kind::MALFORMED;
         if (held.empty() ? !_reader.read(_current, why) : !_reader.read(held, _current, why)) {
             _reader.append(held.data(), held.data() + held.size());
-            failWith(std::make_exception_ptr(StreamError(why, _count, _itemLine, _reader.text())),
-                     _count);
+            _walk.fail(why, 0, _reader.text());
         }
-        _state = State::ON_ITEM;
-    }
-
-    // Ends the walk at item `item` with `error` (a StreamError, possibly
-    // with a nested cause), kept to be thrown again by first()/next(), and
-    // throws it.
-    [[noreturn]] void failWith(const std::exception_ptr& error, std::uint64_t item)
-    {
-        _error = error;
-        _count = item;
-        _state = State::FAILED;
-        std::rethrow_exception(_error);
+        _walk.deliver();
     }
 
     detail::StreamReader _stream;
     detail::ItemReader<Item> _reader;
     Item _current;
-    State _state = State::UNSTARTED;
-    std::uint64_t _count = 0;     // tokens read so far
-    std::uint64_t _itemLine = 1;  // the line the current token starts on
-    std::exception_ptr _error;    // the error that failed the walk
+    detail::SinglePass _walk;
 };
 
 }  // namespace faktorialis

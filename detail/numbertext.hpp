@@ -44,6 +44,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "blank.hpp"
+
 namespace faktorialis::detail {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): texts
@@ -58,12 +60,6 @@ enum class Parsed {
     /// A number the type can't hold.
     OUT_OF_RANGE
 };
-
-/// The blanks of the "C" locale: space, `\t`, `\n`, `\v`, `\f`, `\r`.
-constexpr bool isBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 /// `text` without its leading and trailing blanks.
 constexpr std::string_view trimBlanks(std::string_view text)

@@ -11,8 +11,8 @@
 /// StreamReader reader(in);
 /// std::string token;
 /// reader.start();                                    // true: a walk may read
-/// reader.skip(StreamReader::Blank());
-/// reader.take(StreamReader::Blank(), [&](const char* b, const char* e) {
+/// reader.skip(faktorialis::detail::Blank());
+/// reader.take(faktorialis::detail::Blank(), [&](const char* b, const char* e) {
 ///     token.append(b, e);
 /// });
 /// // token == "12", reader.line() == 1
@@ -27,12 +27,12 @@
 /// Failures. A stream already failed or bad when start() is called (after a
 /// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
 /// stream whose state is eofbit alone is at a clean end. An exception thrown
-/// by the buffer is caught: the stream gets badbit and a Failure holding the
-/// exception is thrown; throwReadError() turns it into the READ_ERROR
-/// StreamError, nesting the cause. The end of std::cin synchronised with C
-/// stdio is a failure when std::ferror(stdin) says its read failed (a
-/// directory as standard input), not the end of the data. The stream's
-/// exception mask is not obeyed; the end shows as eofbit and Traits::eof().
+/// by the buffer, or by the flush of a tied output stream, is caught: the
+/// stream gets badbit and a Failure holding the exception is thrown; throwReadError() turns it into
+/// the READ_ERROR StreamError, nesting the cause. The end of std::cin synchronised with C stdio is
+/// a failure when std::ferror(stdin) says its read failed (a directory as standard input), not the
+/// end of the data. The stream's exception mask is not obeyed; the end shows as eofbit and
+/// Traits::eof().
 ///
 /// The stream is borrowed and must outlive the reader. Cost: per block one
 /// scan with the caller's predicate; per character only that predicate (and
@@ -56,6 +56,7 @@
 #include <system_error>
 
 #include "../streamerror.hpp"
+#include "blank.hpp"
 
 namespace faktorialis::detail {
 
@@ -84,37 +85,38 @@ public:
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
 
-    /// The blanks of the "C" locale: space, tab, line feed, vertical tab,
-    /// form feed and carriage return.
-    static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-    /// isBlank() as a function object, for skip() and take().
-    struct Blank {
-        /// isBlank(c).
-        bool operator()(char c) const { return isBlank(c); }
-    };
-
     /// Called before each item: false if the stream is at a clean end
     /// (eofbit alone). Flushes a tied output stream, as >> would.
-    /// @throw Failure if the stream is failed or bad.
+    /// @throw Failure if the stream is failed or bad, or the flush throws
+    /// (the stream then gets badbit, as >> gives it).
     bool start()
     {
-        // Checked before the sentry, which would add failbit to a stream at
-        // its end (and throw, if the stream's exception mask says so).
         if (!_in.good()) {
             if (_in.rdstate() == std::ios_base::eofbit) {
                 return false;
             }
             throw Failure{nullptr};
         }
-        if (_in.tie() != nullptr) {
-            // The sentry's one task here: flushing the tied output stream.
-            const std::istream::sentry ready(_in, true);
-            if (!ready) {
-                throw Failure{nullptr};
-            }
-        }
+        flushTied();
         return true;
+    }
+
+    /// Flushes the output stream tied to the stream, if any, as >> would;
+    /// whatever the flush throws (the tied stream's exception mask) becomes
+    /// a Failure, never a throw of the stream's own exception mask.
+    /// @throw Failure if the flush throws.
+    void flushTied()
+    {
+        std::ostream* const tied = _in.tie();
+        if (tied == nullptr) {
+            return;
+        }
+        try {
+            tied->flush();
+        } catch (...) {
+            setState(std::ios_base::badbit);
+            throw Failure{std::current_exception()};
+        }
     }
 
     /// Consumes the characters for which `skipped(c)` holds; returns the

@@ -833,7 +833,6 @@ TEST_P(FilterTest, WritesTheAnswerOrReportsTheError)
 }
 
 const testing_process::Output piped = testing_process::Output::Pipe;
-const testing_process::Output full = testing_process::Output::DevFull;
 const char* const kScores =
     "name,score\nada,36\n\"Lovelace, A.\",141\nbob, 100\n\"say \"\"hi\"\"\",101\n";
 

@@ -12,8 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "fixtures.hpp"
 #include "process.hpp"
+#include "recordenumerator.hpp"
+#include "stream_buffers.hpp"
+#include "streamenumerator.hpp"
 
 namespace {
 
@@ -243,5 +250,114 @@ INSTANTIATE_TEST_SUITE_P(
                     LargeInput{"SixteenMiBOfLeadingZeros", "+", "0", 16 * MiB, "7\n", "5040"},
                     LargeInput{"ThirtyTwoMiBOfDigits", "-", "1234567890", 32 * MiB, "x\n", "1"}),
     testing_fixtures::RowName());
+
+// ---------------------------------------------------------------------------
+// Memory bounded by the field: a record walked holds its text once, and the
+// copy current() hands out once more.
+
+// Runs `walk` in a child process; its peak resident set in KiB, or -1 if it
+// failed (walk() returned false or threw).
+template <typename Walk>
+long childPeakKiB(Walk walk)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        bool ok = false;
+        try {
+            ok = walk();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): reported as failure
+        }
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+TEST(LargeRecord, StringFieldIsHeldTwiceAtMost)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("x,", 'a', size, "\ny,2\n");
+        std::istream in(&made);
+        RecordEnumerator<std::string, std::string> enor(in, ',');
+        std::size_t longest = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            const auto record = enor.current();
+            longest = std::max(longest, std::get<1>(record).size());
+        }
+        return longest == size && enor.itemNumber() == 2;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>((2 * size + 64 * MiB) / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
+
+TEST(LargeRecord, NumberFieldIsReadInLittleMemory)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("x,", '0', size, "7\ny,2\n");
+        std::istream in(&made);
+        RecordEnumerator<std::string, int> enor(in, ',');
+        int total = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            total += std::get<1>(enor.current());
+        }
+        return total == 9;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
+
+TEST(LargeRecord, HeaderCheckHoldsNoTextOfItsOwn)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("x,", '0', size, "7\ny,2\n");
+        std::istream in(&made);
+        RecordEnumerator<std::string, int> enor(in, ',');
+        enor.skipHeader({"name", "score"});
+        int total = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            total += std::get<1>(enor.current());
+        }
+        return total == 9;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
+
+TEST(LargeToken, StringTokenIsHeldTwiceAtMost)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("x ", 'a', size, "\ny\n");
+        std::istream in(&made);
+        StreamEnumerator<std::string> enor(in);
+        std::size_t longest = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            longest = std::max(longest, enor.current().size());
+        }
+        return longest == size && enor.itemNumber() == 3;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>((2 * size + 64 * MiB) / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
 
 }  // namespace

@@ -136,6 +136,7 @@ const auto threeWords = &walk<Split::COMMA, Head::NONE, std::string, std::string
 const auto threeInts = &walk<Split::COMMA, Head::NONE, int, int, int>;
 const auto twoDoubles = &walk<Split::SEMICOLON, Head::NONE, double, double>;
 const auto tabbed = &walk<Split::TAB, Head::NONE, std::string, int>;
+const auto twoWords = &walk<Split::COMMA, Head::NONE, std::string, std::string>;
 const bool clean = false;
 const bool fails = true;
 
@@ -286,6 +287,36 @@ INSTANTIATE_TEST_SUITE_P(
               clean,
               {},
               "malformed at record 1, line 1, field 1: [a]"},
+        Input{"QuoteOpenAtTheEnd",
+              "a,1\nb,\"",
+              nameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 2, field 2: []"},
+        Input{"QuoteOpenBeyondTheLastField",
+              "a,1,2,\"x\n",
+              nameScore,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 4: [x\n]"},
+        Input{"LoneCrAfterTheClosingQuote",
+              "\"a\"\rb,1\n",
+              nameScore,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 1: [a]"},
+        Input{"LoneCrAfterTheClosingQuoteAtTheEnd",
+              "x,\"a\"\r",
+              twoWords,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 2: [a]"},
+        Input{"CrInsideAQuotedField",
+              "\"a\rb\",\"c\r\"\r\nd,\"\r\"\n",
+              twoWords,
+              clean,
+              {"1: [a\rb][c\r]", "2: [d][\r]"},
+              "end after 2"},
         // Read errors.
         Input{"ReadErrorBetweenRecords",
               "a,1\n",
@@ -371,97 +402,164 @@ TEST_P(RecordInPlaceTest, SameRecordsWhereverTheBlocksEnd)
 
 const auto nameCount = &walk<Split::COMMA, Head::NONE, std::string, unsigned>;
 const auto tabbedThree = &walk<Split::TAB, Head::NONE, std::string, std::string, int>;
+const auto oneWord = &walk<Split::COMMA, Head::NONE, std::string>;
+const auto blankWords = &walk<Split::BLANKS, Head::NONE, std::string, std::string>;
+const auto namedWords = &walk<Split::COMMA, Head::NAMED, std::string, std::string>;
+const auto anyWords = &walk<Split::COMMA, Head::ANY, std::string, std::string>;
 const std::string zeros(20000, '0');
 const std::string nines(20000, '9');
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs,
     RecordInPlaceTest,
-    testing::Values(Input{"QuotedBetweenPlainRecords",
-                          "a,1\n\"b,c\",2\n\"d\",3\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][1]", "2: [b,c][2]", "3: [d][3]"},
-                          "end after 3"},
-                    Input{"QuoteInsideAfterPlain",
-                          "a,1\nb\"c,2\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][1]", "2: [b\"c][2]"},
-                          "end after 2"},
-                    Input{"NumbersTheCarefulWay",
-                          "a,+5\nb, 6\nc,07\nd,-0\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][5]", "2: [b][6]", "3: [c][7]", "4: [d][0]"},
-                          "end after 4"},
-                    Input{"MinusZeroUnsigned",
-                          "a,-0\nb,4294967295\n",
-                          nameCount,
-                          clean,
-                          {"1: [a][0]", "2: [b][4294967295]"},
-                          "end after 2"},
-                    Input{"NegativeUnsigned",
-                          "a,1\nb,-1\n",
-                          nameCount,
-                          clean,
-                          {"1: [a][1]"},
-                          "out of range at record 2, line 2, field 2: [-1]"},
-                    Input{"CrBeforeTheLineEndOnly",
-                          "a\r,1\r\r\nb,2\r\n",
-                          nameScore,
-                          clean,
-                          {"1: [a\r][1]", "2: [b][2]"},
-                          "end after 2"},
-                    Input{"TabSeparatedLeadingTab",
-                          "\ta\t1\na\t\t2\n",
-                          tabbedThree,
-                          clean,
-                          {"1: [][a][1]", "2: [a][][2]"},
-                          "end after 2"},
-                    Input{"BlankSeparatedCrLfAndTrailingBlanks",
-                          "ada 36 \r\n\r\n  bob\t7\n",
-                          blankNameScore,
-                          clean,
-                          {"1: [ada][36]", "3: [bob][7]"},
-                          "end after 2"},
-                    Input{"BlankSeparatedTooMany",
-                          "a 1\nb 2 3\n",
-                          blankNameScore,
-                          clean,
-                          {"1: [a][1]"},
-                          "malformed at record 2, line 2, field 3: [3]"},
-                    Input{"BadFieldAfterPlainRecords",
-                          "a,1\nb,2\nc,2x\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][1]", "2: [b][2]"},
-                          "malformed at record 3, line 3, field 2: [2x]"},
-                    Input{"TooFewAfterPlainRecords",
-                          "a,1\n\nb\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][1]"},
-                          "malformed at record 2, line 3, field 2: []"},
-                    Input{"LongNumberInALine",
-                          "a," + zeros + "5\nb,6\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][5]", "2: [b][6]"},
-                          "end after 2"},
-                    Input{"LongNumberOutOfRange",
-                          "a,1\nb," + nines + "\n",
-                          nameScore,
-                          clean,
-                          {"1: [a][1]"},
-                          "out of range at record 2, line 2, field 2: [" +
-                              nines.substr(0, faktorialis::detail::ItemReader<int>::kept) + "]"},
-                    Input{"LastLineWithoutLineEnd",
-                          "a,1\nb,2",
-                          nameScore,
-                          clean,
-                          {"1: [a][1]", "2: [b][2]"},
-                          "end after 2"}),
+    testing::Values(
+        Input{"QuotedBetweenPlainRecords",
+              "a,1\n\"b,c\",2\n\"d\",3\n",
+              nameScore,
+              clean,
+              {"1: [a][1]", "2: [b,c][2]", "3: [d][3]"},
+              "end after 3"},
+        Input{"QuoteInsideAfterPlain",
+              "a,1\nb\"c,2\n",
+              nameScore,
+              clean,
+              {"1: [a][1]", "2: [b\"c][2]"},
+              "end after 2"},
+        Input{"NumbersTheCarefulWay",
+              "a,+5\nb, 6\nc,07\nd,-0\n",
+              nameScore,
+              clean,
+              {"1: [a][5]", "2: [b][6]", "3: [c][7]", "4: [d][0]"},
+              "end after 4"},
+        Input{"MinusZeroUnsigned",
+              "a,-0\nb,4294967295\n",
+              nameCount,
+              clean,
+              {"1: [a][0]", "2: [b][4294967295]"},
+              "end after 2"},
+        Input{"NegativeUnsigned",
+              "a,1\nb,-1\n",
+              nameCount,
+              clean,
+              {"1: [a][1]"},
+              "out of range at record 2, line 2, field 2: [-1]"},
+        Input{"CrBeforeTheLineEndOnly",
+              "a\r,1\r\r\nb,2\r\n",
+              nameScore,
+              clean,
+              {"1: [a\r][1]", "2: [b][2]"},
+              "end after 2"},
+        Input{"TabSeparatedLeadingTab",
+              "\ta\t1\na\t\t2\n",
+              tabbedThree,
+              clean,
+              {"1: [][a][1]", "2: [a][][2]"},
+              "end after 2"},
+        Input{"BlankSeparatedCrLfAndTrailingBlanks",
+              "ada 36 \r\n\r\n  bob\t7\n",
+              blankNameScore,
+              clean,
+              {"1: [ada][36]", "3: [bob][7]"},
+              "end after 2"},
+        Input{"BlankSeparatedTooMany",
+              "a 1\nb 2 3\n",
+              blankNameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 2, field 3: [3]"},
+        Input{"BadFieldAfterPlainRecords",
+              "a,1\nb,2\nc,2x\n",
+              nameScore,
+              clean,
+              {"1: [a][1]", "2: [b][2]"},
+              "malformed at record 3, line 3, field 2: [2x]"},
+        Input{"TooFewAfterPlainRecords",
+              "a,1\n\nb\n",
+              nameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 3, field 2: []"},
+        Input{"LongNumberInALine",
+              "a," + zeros + "5\nb,6\n",
+              nameScore,
+              clean,
+              {"1: [a][5]", "2: [b][6]"},
+              "end after 2"},
+        Input{"LongNumberOutOfRange",
+              "a,1\nb," + nines + "\n",
+              nameScore,
+              clean,
+              {"1: [a][1]"},
+              "out of range at record 2, line 2, field 2: [" +
+                  nines.substr(0, faktorialis::detail::ItemReader<int>::kept) + "]"},
+        Input{"LastLineWithoutLineEnd",
+              "a,1\nb,2",
+              nameScore,
+              clean,
+              {"1: [a][1]", "2: [b][2]"},
+              "end after 2"},
+        Input{"CrLfAfterAStringField",
+              "a,b\r\nc,d\r\n",
+              twoWords,
+              clean,
+              {"1: [a][b]", "2: [c][d]"},
+              "end after 2"},
+        Input{"CrLfAfterAQuotedField",
+              "x,\"a\"\r\ny,\"b\"\r\n",
+              twoWords,
+              clean,
+              {"1: [x][a]", "2: [y][b]"},
+              "end after 2"},
+        Input{"LoneCrAfterAQuoteInALine",
+              "a,1\n\"b\"\rc,2\n",
+              nameScore,
+              clean,
+              {"1: [a][1]"},
+              "malformed at record 2, line 2, field 1: [b]"},
+        Input{"BlankLineIsNoStringRecord",
+              "a\n \t\r\nb\n",
+              oneWord,
+              clean,
+              {"1: [a]", "3: [b]"},
+              "end after 2"},
+        Input{"LastFieldHoldsNoSeparator",
+              "a,b\nc,d,e\n",
+              twoWords,
+              clean,
+              {"1: [a][b]"},
+              "malformed at record 2, line 2, field 3: [e]"},
+        Input{"QuoteAfterLeadingBlanksIsText",
+              " \"a\",1\nb, \"c\"\n",
+              twoWords,
+              clean,
+              {"1: [ \"a\"][1]", "2: [b][ \"c\"]"},
+              "end after 2"},
+        Input{"BlankSeparatedTooFewStrings",
+              "a b\nc\n",
+              blankWords,
+              clean,
+              {"1: [a][b]"},
+              "malformed at record 2, line 2, field 2: []"},
+        Input{"BlankSeparatedTooManyStrings",
+              "a b\nc d e\n",
+              blankWords,
+              clean,
+              {"1: [a][b]"},
+              "malformed at record 2, line 2, field 3: [e]"},
+        Input{"NamedHeaderOfStringFields",
+              "name,score\na,b\n",
+              namedWords,
+              clean,
+              {"2: [a][b]"},
+              "end after 1"},
+        Input{
+            "AnyHeaderOfStringFields", "x,y\na,b\n", anyWords, clean, {"2: [a][b]"}, "end after 1"},
+        Input{"NamedHeaderCutShortIsARecord",
+              "name,scor\na,b\n",
+              namedWords,
+              clean,
+              {"1: [name][scor]", "2: [a][b]"},
+              "end after 2"}),
     [](const testing::TestParamInfo<Input>& row) { return row.param.name; });
 
 TEST(RecordEnumerator, HexFlagReadsIntegerFieldsInBase16)
@@ -474,6 +572,76 @@ TEST(RecordEnumerator, HexFlagReadsIntegerFieldsInBase16)
         scores.push_back(std::get<1>(enor.current()));
     }
     EXPECT_EQ(scores, (std::vector<int>{255, 16, -10}));
+}
+
+// The base flags apply to every field, whether it lies whole in the block or
+// is cut: "10" is sixteen in hex and eight in octal, "-A" is no octal.
+TEST(RecordEnumerator, BaseFlagsApplyWhereverTheBlocksEnd)
+{
+    const std::string text = "a,10\nb,17\nc,-12\n";
+    for (const std::size_t block : {std::size_t{0}, std::size_t{3}, std::size_t{64}}) {
+        for (const bool hex : {true, false}) {
+            BlockBuffer blocks(text, block);
+            std::istream in(&blocks);
+            in >> (hex ? std::hex : std::oct);
+            RecordEnumerator<std::string, int> enor(in, ',');
+            std::vector<int> scores;
+            for (enor.first(); !enor.end(); enor.next()) {
+                scores.push_back(std::get<1>(enor.current()));
+            }
+            EXPECT_EQ(scores,
+                      hex ? (std::vector<int>{16, 23, -18}) : (std::vector<int>{8, 15, -10}))
+                << (hex ? "hex" : "oct") << ", blocks of " << block;
+        }
+    }
+}
+
+TEST(RecordEnumerator, TiedOutputIsFlushedBeforeEachRecord)
+{
+    std::istringstream in("a,1\nb,2\nc,3\n");
+    testing_buffers::FlushBuffer counter;
+    std::ostream prompt(&counter);
+    in.tie(&prompt);
+    RecordEnumerator<std::string, int> enor(in, ',');
+    std::vector<int> flushes;
+    for (enor.first(); !enor.end(); enor.next()) {
+        flushes.push_back(counter.flushes);
+    }
+    EXPECT_EQ(flushes, (std::vector<int>{1, 2, 3}));
+}
+
+// Every failure of the stream is a READ_ERROR that ends the walk: a tied
+// stream whose flush throws, in first() and in next(), and a buffer failing
+// under the stream's own exception mask.
+TEST(RecordEnumerator, FailuresOfTheStreamAreReadErrorsThatEndTheWalk)
+{
+    for (const int failAt : {1, 2}) {
+        std::istringstream in("a,1\nb,2\n");
+        in.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+        testing_buffers::FlushBuffer out(failAt);
+        std::ostream prompt(&out);
+        prompt.exceptions(std::ios_base::badbit);
+        in.tie(&prompt);
+        RecordEnumerator<std::string, int> enor(in, ',');
+        try {
+            for (enor.first(); !enor.end(); enor.next()) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
+            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
+        }
+        EXPECT_TRUE(enor.end());
+        EXPECT_THROW(enor.next(), StreamError);
+    }
+    FailingBuffer failing("a,1\nb,");
+    std::istream broken(&failing);
+    broken.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);
+    RecordEnumerator<std::string, int> enor(broken, ',');
+    enor.first();
+    EXPECT_THROW(enor.next(), StreamError);
+    EXPECT_TRUE(enor.end());
+    EXPECT_TRUE(broken.bad());
 }
 
 TEST(RecordEnumerator, StreamFailedDuringTheWalkIsAReadError)

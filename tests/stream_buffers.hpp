@@ -70,6 +70,73 @@ private:
     std::size_t _at = 0;
 };
 
+// An output buffer that counts its flushes and fails the `failAt`th and
+// every later one (0: none): with badbit in its stream's exception mask, that
+// stream's flush() throws.
+class FlushBuffer : public std::streambuf {
+public:
+    explicit FlushBuffer(int failAt = 0) : _failAt(failAt) {}
+
+    int flushes = 0;
+
+protected:
+    int sync() override
+    {
+        ++flushes;
+        return _failAt != 0 && flushes >= _failAt ? -1 : 0;
+    }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+
+private:
+    int _failAt;
+};
+
+// Serves `size` bytes, each `fill`, after `head` and before `tail`, in
+// blocks of 64 KiB, making them as it goes: a stream of any length in little
+// memory.
+class MadeBuffer : public std::streambuf {
+public:
+    MadeBuffer(std::string head, char fill, std::size_t size, std::string tail)
+        : _head(std::move(head)), _tail(std::move(tail)), _fill(fill), _size(size)
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        _block.clear();
+        if (!_headSent) {
+            _block = _head;
+            _headSent = true;
+        }
+        while (_block.size() < (std::size_t{1} << 16) && _sent < _size) {
+            const std::size_t n = std::min((std::size_t{1} << 16) - _block.size(), _size - _sent);
+            _block.append(n, _fill);
+            _sent += n;
+        }
+        if (_sent == _size && !_tailSent && _block.size() < (std::size_t{1} << 16)) {
+            _block += _tail;
+            _tailSent = true;
+        }
+        if (_block.empty()) {
+            return traits_type::eof();
+        }
+        char* const begin = _block.data();
+        setg(begin, begin, std::next(begin, static_cast<std::ptrdiff_t>(_block.size())));
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    std::string _head;
+    std::string _tail;
+    char _fill;
+    std::size_t _size;
+    std::size_t _sent = 0;
+    bool _headSent = false;
+    bool _tailSent = false;
+    std::string _block;
+};
+
 }  // namespace testing_buffers
 
 #endif
