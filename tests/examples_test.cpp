@@ -721,8 +721,9 @@ INSTANTIATE_TEST_SUITE_P(
         LongToken{"FortyMiBOfLeadingZeros", "-", '0', 40 * MiB, "negative numbers: 1\n", "", 0}),
     testing_fixtures::RowName());
 
-// A record with a string field of 200 MiB: the program holds the text it
-// read and the item it hands out, each about the field's size, and little
+// A record with a string field of 200 MiB: the program holds the field a
+// few times over, as many as the contracts need (the record read, the item
+// current() hands out, and what the computation keeps of it), and little
 // besides.
 struct LongField {
     const char* name;
@@ -731,7 +732,7 @@ struct LongField {
     std::string rest;    // the rest of the record, after the field
     std::string before;  // the output before the field
     std::string after;   // and after it
-    const char* skip;    // why the row can't hold yet, or nullptr
+    std::size_t copies;  // how many times the program may hold the field
 };
 
 void PrintTo(const LongField& c, std::ostream* os)
@@ -741,12 +742,9 @@ void PrintTo(const LongField& c, std::ostream* os)
 
 class LongFieldTest : public testing::TestWithParam<LongField> {};
 
-TEST_P(LongFieldTest, NeedsAboutTwiceTheField)
+TEST_P(LongFieldTest, NeedsTheFieldAFewTimesOver)
 {
     const LongField& c = GetParam();
-    if (c.skip != nullptr) {
-        GTEST_SKIP() << c.skip;
-    }
     if (FAKTORIALIS_SANITIZED) {
         GTEST_SKIP() << "the sanitizers' shadow memory is not the program's";
     }
@@ -770,7 +768,7 @@ TEST_P(LongFieldTest, NeedsAboutTwiceTheField)
     EXPECT_EQ(r.out.compare(0, c.before.size(), c.before), 0);
     EXPECT_EQ(r.out.find_first_not_of(c.filler, c.before.size()), c.before.size() + size);
     EXPECT_EQ(r.out.compare(c.before.size() + size, c.after.size(), c.after), 0);
-    EXPECT_LE(r.peakKiB, static_cast<long>((2 * size + 64 * MiB) / 1024))
+    EXPECT_LE(r.peakKiB, static_cast<long>((c.copies * size + 64 * MiB) / 1024))
         << "peak resident set in KiB";
     RecordProperty("peak_kib", std::to_string(r.peakKiB));
 }
@@ -784,19 +782,16 @@ INSTANTIATE_TEST_SUITE_P(
                               ",5\n",
                               "topscore: ",
                               " with 5 (line 1)\n",
-                              "peaks at 1003 MiB (803 MiB after a header line): "
-                              "RecordEnumerator keeps its text, the text skipHeader() checked, "
-                              "its record and current()'s copy, and MaximumSearch a copy of its "
-                              "item"},
+                              // the record, the item handed out, the best item kept
+                              3},
                     LongField{"TotalsKey",
                               totals,
                               'k',
                               " 5\n",
                               "",
                               " 5\n",
-                              "peaks at 1203 MiB: RecordEnumerator keeps its text, its record and "
-                              "current()'s copy, and GroupEnumerator the item read ahead, its key, "
-                              "the group's key and the returned pair"}),
+                              // the record, the group's item read ahead and its key
+                              3}),
     testing_fixtures::RowName());
 
 // The programs that write their answers with the framework, with arguments
