@@ -249,7 +249,10 @@ private:
 
     // Bytes written as they are, by putBytes().
     struct Bytes {
+        // Read in putFormatted(), which the analyser doesn't follow there.
+        // cppcheck-suppress unusedStructMember
         const char* first;
+        // cppcheck-suppress unusedStructMember
         std::size_t count;
     };
 
