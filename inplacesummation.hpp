@@ -55,6 +55,8 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <utility>
+
 #include "procedure.hpp"
 
 namespace faktorialis {
@@ -68,7 +70,7 @@ public:
     InPlaceSummation() {}
     /// The result is `value` until the first run(); every run() still
     /// starts from neutral().
-    explicit InPlaceSummation(const Value& value) : _result(value) {}
+    explicit InPlaceSummation(Value value) : _result(std::move(value)) {}
 
     /// The result of the last run(), or the constructor's until then. Valid
     /// as long as the procedure lives; the next run() overwrites it.

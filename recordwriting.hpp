@@ -103,6 +103,8 @@
 
 namespace faktorialis {
 
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): fields are
+// formatted and quoted as pointer ranges.
 /// Writes std::tuple<Fields...> records with cond() as lines of fields, and
 /// counts them.
 template <typename... Fields>
@@ -213,7 +215,7 @@ private:
             _line.resize(size + static_cast<std::size_t>(last - first));
         } else {
             if (!_format) {
-                _format.reset(new std::ostringstream);
+                _format = std::make_unique<std::ostringstream>();
                 _format->imbue(std::locale::classic());
                 if constexpr (std::is_floating_point_v<Field>) {
                     _format->precision(std::numeric_limits<Field>::max_digits10);
@@ -277,6 +279,8 @@ private:
     std::unique_ptr<std::ostringstream> _format;
     unsigned long long _count = 0;
 };
+
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 }  // namespace faktorialis
 

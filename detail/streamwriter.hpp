@@ -51,6 +51,7 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -226,9 +227,9 @@ private:
     template <typename Value>
     [[gnu::noinline]] void putThroughBuffer(const Value& value, std::uint64_t number)
     {
-        char block[kRoom<Value>];
-        char* const e = digits(block, block + kRoom<Value>, value);
-        write(block, e - block, number);
+        std::array<char, kRoom<Value>> block{};
+        char* const e = digits(block.data(), block.data() + block.size(), value);
+        write(block.data(), e - block.data(), number);
         write(_separator.data(), static_cast<std::streamsize>(_separator.size()), number);
     }
 
