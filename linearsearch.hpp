@@ -80,6 +80,8 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <cstddef>
+
 #include "procedure.hpp"
 
 namespace faktorialis {
@@ -122,7 +124,9 @@ protected:
     /// false, then current() once and whileCond() and cond() with that item.
     [[gnu::always_inline]] bool loopCond() const override
     {
-        return decideOn(*this->_enor, _known != nullptr && _known == this->_enor);
+        return decideOn(*this->_enor,
+                        _known != nullptr && _known == this->_enor &&
+                            _knownLendings == this->lendings());
     }
 
     /// The property searched for. Called once per item that the walk reaches,
@@ -165,6 +169,7 @@ private:
             : _search(search)
         {
             _search._known = enor;
+            _search._knownLendings = search.lendings();
         }
         [[gnu::always_inline]] ~Known() { _search._known = nullptr; }
         Known(const Known&) = delete;
@@ -179,6 +184,9 @@ private:
     [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor, bool known) const
     {
         const detail::TypesUnchanged kept(this, &enor);
+        // After a hook only the procedure is held: the hook may have
+        // replaced the enumerator.
+        const detail::TypesUnchanged self(this);
         if (!known) {
             const bool end = enor.end();
             kept.hold();
@@ -189,14 +197,14 @@ private:
         const Item e = enor.current();
         kept.hold();
         const bool goOn = this->whileCond(e);
-        kept.hold();
+        self.hold();
         if (!goOn) {
             return false;
         }
         // One item at most decides: the compilers lay the loop out for the
         // others, as they do the hand loop's early return.
         const bool decided = __builtin_expect(cond(e) != optimist, false);
-        kept.hold();
+        self.hold();
         if (!decided) {
             return true;
         }
@@ -211,6 +219,8 @@ private:
     /// Within run(), the enumerator whose end() is known to be false for the
     /// loopCond() being called; null elsewhere.
     mutable const Enumerator<Item>* _known = nullptr;
+    /// lendings() when _known was set: a lending since makes it stale.
+    mutable std::size_t _knownLendings = 0;
 };
 
 }  // namespace faktorialis

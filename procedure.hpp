@@ -88,9 +88,22 @@
 /// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
 /// allocated, except the exception object of a run() without an enumerator.
 ///
-/// What the fast path assumes: a hook never destroys and re-creates the
-/// procedure or its enumerator in place (see detail/typesunchanged.hpp); every
-/// program that keeps the contracts above does so already.
+/// What the fast path assumes of lent objects, the one place it is stated:
+///  - the procedure keeps its dynamic type from the start of run() to its
+///    return: no hook ends its life and creates another object in its
+///    storage;
+///  - the lent enumerator keeps its dynamic type for as long as it is the one
+///    lent. A hook may replace it by any object at any address, in the old
+///    one's storage too (std::variant's emplace(), a std::unique_ptr reset
+///    whose new object gets the old address), if it lends the new one with
+///    addEnumerator() before the procedure calls the enumerator again; every
+///    later step then uses the new one. A hook that assigns _enor itself
+///    instead is noticed only where the address changes;
+///  - an enumerator's own operations never lend one.
+/// run() checks, after each hook, whether addEnumerator() has been called
+/// (a count it keeps) or _enor changed, and only then goes on trusting the
+/// types (detail/typesunchanged.hpp); where every call is inlined the checks
+/// cost nothing.
 ///
 /// Compare and optimist: no operation of the skeleton reads them; the patterns
 /// derived from it give them their meaning. Compare says which of two values
@@ -194,11 +207,13 @@ protected:
     template <typename Own, bool (Own::*loopCond)() const>
     [[gnu::always_inline]] static bool ownLoopCond(const Own* procedure);
 
-    // After each call of a hook or of the enumerator within run(), a
-    // detail::TypesUnchanged (detail/typesunchanged.hpp) tells the optimiser that the call
-    // changed the dynamic type of neither the procedure nor the enumerator:
-    // then every later call is direct at once wherever the types are known,
-    // rather than each only once the one before it has been inlined.
+    // After each call of the enumerator within run(), and after each hook
+    // once replaced() says that no enumerator has been lent since, a
+    // detail::TypesUnchanged (detail/typesunchanged.hpp) tells the optimiser
+    // that the call changed the dynamic type of neither the procedure nor the
+    // enumerator: then every later call is direct at once wherever the types
+    // are known, rather than each only once the one before it has been
+    // inlined.
 
 public:
     /// Runs the computation: init(), first(), then body(_enor->current()) and
@@ -206,7 +221,7 @@ public:
     /// for the patterns' faster loops of the same calling order; not for
     /// users to override (see the class documentation). A hook
     /// may replace the enumerator with addEnumerator(): every later step
-    /// uses the new one.
+    /// uses the new one (see what the fast path assumes, above).
     /// @throw Exceptions MISSING_ENUMERATOR when no enumerator has been added
     ///        (or a null one was), before any hook is called.
     /// Exceptions from hooks or the enumerator pass out unchanged.
@@ -214,15 +229,54 @@ public:
 
     /// Lends `en` to the procedure, replacing any earlier one. `en` is not
     /// owned and must outlive every run() that uses it; null is stored as is.
-    virtual void addEnumerator(Enumerator<Item>* en) { _enor = en; }
+    /// An override calls this one to store `en`.
+    virtual void addEnumerator(Enumerator<Item>* en)
+    {
+        _enor = en;
+        ++_lendings;
+    }
 
     virtual ~Procedure() {}
 
+protected:
+    /// How many times addEnumerator() has been called on this object: a run
+    /// that sees it change knows the enumerator was replaced, even by an
+    /// object in the old one's storage.
+    [[gnu::always_inline]] std::size_t lendings() const { return _lendings; }
+
 private:
+    /// Counts the calls of addEnumerator(), wrapping at SIZE_MAX.
+    std::size_t _lendings = 0;
+
+    /// The enumerator a run starts on, and the count of lendings then.
+    struct Lent {
+        Enumerator<Item>* enor;
+        std::size_t lendings;
+    };
+
+    /// Whether a hook has replaced the enumerator `lent` since: lent another
+    /// one, or lent one again (an object created in the old one's storage),
+    /// or assigned _enor.
+    [[gnu::always_inline]] bool replaced(const Lent& lent) const
+    {
+        return _enor != lent.enor || _lendings != lent.lendings;
+    }
+
+    /// After a hook: tells the optimiser through `kept` that the procedure
+    /// and the enumerator keep their types, unless the hook has replaced the
+    /// enumerator.
+    template <typename Kept>
+    [[gnu::always_inline]] void holdUnlessReplaced(const Kept& kept, const Lent& lent) const
+    {
+        if (!replaced(lent)) {
+            kept.hold();
+        }
+    }
+
     /// The start of every run(): the enumerator, which it returns, then
     /// init() and first().
     /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
-    [[gnu::always_inline]] Enumerator<Item>* start();
+    [[gnu::always_inline]] Lent start();
 
     /// Where a step leaves the loop: nowhere (it goes on, or the walk is
     /// over), or, where a hook has replaced the enumerator, the point at
@@ -235,7 +289,7 @@ private:
     /// which resumeWalk() is to go on. True where the loop goes on.
     template <typename More, typename Kept>
     [[gnu::always_inline]] bool
-    advance(Enumerator<Item>* enor, const Kept& kept, More& more, bool known, ResumePoint& resume);
+    advance(const Lent& lent, const Kept& kept, More& more, bool known, ResumePoint& resume);
 
     /// The rest of a run() from `point` on, read through _enor at every
     /// step: where a hook has replaced the enumerator. Inlined too, so that
@@ -287,17 +341,17 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
     // The loop calls the enumerator through a local, so that the optimiser
     // knows which one it is; advance() checks before each step that no hook
     // has replaced it. Where every call is inlined the checks fold away.
-    Enumerator<Item>* const enor = start();
-    const detail::TypesUnchanged kept(this, enor);
+    const Lent lent = start();
+    const detail::TypesUnchanged kept(this, lent.enor);
     ResumePoint resume = ResumePoint::None;
     // Two copies of the loop: up to the settled state, and on from it.
     // settled() reads only the procedure's state, which next() leaves as it
     // is, so it is asked after next().
     [&]() __attribute__((always_inline))
     {
-        while (advance(enor, kept, more, false, resume)) {
+        while (advance(lent, kept, more, false, resume)) {
             if (settled()) {
-                while (advance(enor, kept, more, false, resume)) {
+                while (advance(lent, kept, more, false, resume)) {
                 }
                 return;
             }
@@ -313,28 +367,28 @@ template <typename Item, typename Value, typename Compare, bool optimist>
 template <typename More>
 inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
 {
-    Enumerator<Item>* const enor = start();
-    const detail::TypesUnchanged kept(this, enor);
+    const Lent lent = start();
+    const detail::TypesUnchanged kept(this, lent.enor);
     ResumePoint resume = ResumePoint::None;
     [&]() __attribute__((always_inline))
     {
         // Four steps a block, written out: the blocks are counted, one
         // test for four items, as std::find_if does.
-        if (_enor != enor) {
+        if (replaced(lent)) {
             resume = ResumePoint::LoopCond;
             return;
         }
-        std::size_t blocks = enor->itemsLeft() / 4;
+        std::size_t blocks = lent.enor->itemsLeft() / 4;
         kept.hold();
         for (; blocks != 0; --blocks) {
-            if (!advance(enor, kept, more, true, resume) ||
-                !advance(enor, kept, more, true, resume) ||
-                !advance(enor, kept, more, true, resume) ||
-                !advance(enor, kept, more, true, resume)) {
+            if (!advance(lent, kept, more, true, resume) ||
+                !advance(lent, kept, more, true, resume) ||
+                !advance(lent, kept, more, true, resume) ||
+                !advance(lent, kept, more, true, resume)) {
                 return;
             }
         }
-        while (advance(enor, kept, more, false, resume)) {
+        while (advance(lent, kept, more, false, resume)) {
         }
     }
     ();
@@ -344,50 +398,51 @@ inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-inline Enumerator<Item>* Procedure<Item, Value, Compare, optimist>::start()
+inline typename Procedure<Item, Value, Compare, optimist>::Lent
+Procedure<Item, Value, Compare, optimist>::start()
 {
-    Enumerator<Item>* const enor = _enor;
-    if (enor == nullptr) {
+    const Lent lent{_enor, _lendings};
+    if (lent.enor == nullptr) {
         throw MISSING_ENUMERATOR;
     }
-    const detail::TypesUnchanged kept(this, enor);
+    const detail::TypesUnchanged kept(this, lent.enor);
     init();
-    kept.hold();
+    holdUnlessReplaced(kept, lent);
     first();
-    kept.hold();
-    return enor;
+    holdUnlessReplaced(kept, lent);
+    return lent;
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
 template <typename More, typename Kept>
 inline bool Procedure<Item, Value, Compare, optimist>::advance(
-    Enumerator<Item>* enor, const Kept& kept, More& more, bool known, ResumePoint& resume)
+    const Lent& lent, const Kept& kept, More& more, bool known, ResumePoint& resume)
 {
-    if (_enor != enor) {
+    if (replaced(lent)) {
         resume = ResumePoint::LoopCond;
         return false;
     }
-    const bool goOn = more(*enor, known);
-    kept.hold();
+    const bool goOn = more(*lent.enor, known);
     if (!goOn) {
         return false;
     }
     // more() may have called a hook that replaced _enor; the analyser
     // doesn't see that a const hook can.
     // cppcheck-suppress knownConditionTrueFalse
-    if (_enor != enor) {
+    if (replaced(lent)) {
         resume = ResumePoint::Current;
         return false;
     }
-    const Item item = enor->current();
+    kept.hold();
+    const Item item = lent.enor->current();
     kept.hold();
     body(item);
-    kept.hold();
-    if (_enor != enor) {
+    if (replaced(lent)) {
         resume = ResumePoint::Next;
         return false;
     }
-    enor->next();
+    kept.hold();
+    lent.enor->next();
     kept.hold();
     return true;
 }
