@@ -143,17 +143,25 @@ public:
 #pragma GCC diagnostic ignored "-Wpedantic"
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #endif
+        // The search leaves early by itself: no state settles the loop.
+        const auto never = []() __attribute__((always_inline))
+        {
+            return false;
+        };
         if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->runInBlocks([this](const Enumerator<Item>& enor, bool known)
-                                  __attribute__((always_inline)) { return decideOn(enor, known); });
+            this->template runWith<true>(
+                [this](const Enumerator<Item>* enor, bool known)
+                    __attribute__((always_inline)) { return decideOn(*enor, known); },
+                never);
         } else {
             // loopCond() may be overridden: it is called, and learns from
             // _known that end() is false.
-            this->runInBlocks([this](const Enumerator<Item>& enor, bool known)
-                                  __attribute__((always_inline)) {
-                                      const Known mark(*this, known ? &enor : nullptr);
-                                      return this->loopCond();
-                                  });
+            this->template runWith<true>(
+                [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                    const Known mark(*this, known ? enor : nullptr);
+                    return this->loopCond();
+                },
+                never);
         }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -180,37 +188,21 @@ private:
     };
 
     /// What loopCond() does, on `enor`; with `known`, end() is known to be
-    /// false and isn't asked.
+    /// false and isn't asked: the skeleton's test of a step, deciding on the
+    /// item with cond().
     [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor, bool known) const
     {
-        const detail::TypesUnchanged kept(this, &enor);
-        // After a hook only the procedure is held: the hook may have
-        // replaced the enumerator.
-        const detail::TypesUnchanged self(this);
-        if (!known) {
-            const bool end = enor.end();
-            kept.hold();
-            if (end) {
+        return this->loopCondOn(
+            enor, known, [this](const Item& e) __attribute__((always_inline)) {
+                // One item at most decides: the compilers lay the loop out for
+                // the others, as they do the hand loop's early return.
+                if (__builtin_expect(cond(e) == optimist, true)) {
+                    return true;
+                }
+                _result = !optimist;
+                _item = e;
                 return false;
-            }
-        }
-        const Item e = enor.current();
-        kept.hold();
-        const bool goOn = this->whileCond(e);
-        self.hold();
-        if (!goOn) {
-            return false;
-        }
-        // One item at most decides: the compilers lay the loop out for the
-        // others, as they do the hand loop's early return.
-        const bool decided = __builtin_expect(cond(e) != optimist, false);
-        self.hold();
-        if (!decided) {
-            return true;
-        }
-        _result = !optimist;
-        _item = e;
-        return false;
+            });
     }
 
 private:

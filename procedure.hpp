@@ -159,46 +159,66 @@ protected:
     [[gnu::always_inline]] virtual bool whileCond(const Item& /*current*/) const { return true; }
     /// Whether the loop takes another step: !_enor->end() and, only then,
     /// whileCond(_enor->current()).
-    [[gnu::always_inline]] virtual bool loopCond() const { return loopCondOn(*_enor); }
+    [[gnu::always_inline]] virtual bool loopCond() const
+    {
+        return loopCondOn(*_enor, false, [](const Item& /*item*/) { return true; });
+    }
 
-    // For the patterns' own run(): the parts of run()'s fast path.
+    // For the patterns' own loopCond() and run(): the parts of run()'s fast
+    // path.
 
-    /// What the default loopCond() does, on `enor`.
-    [[gnu::always_inline]] bool loopCondOn(const Enumerator<Item>& enor) const
+    /// The test of one step, on `enor`: unless `known` says it is false,
+    /// end(); then current() once, whileCond(item) and, if that accepts the
+    /// item, decide(item), whose answer it returns. The default loopCond()
+    /// decides nothing (decide returns true); a pattern that takes its
+    /// decision before body(), as LinearSearch does, passes its own.
+    template <typename Decide>
+    [[gnu::always_inline]] bool
+    loopCondOn(const Enumerator<Item>& enor, bool known, Decide decide) const
     {
         const detail::TypesUnchanged kept(this, &enor);
-        const bool end = enor.end();
-        kept.hold();
-        if (end) {
-            return false;
+        if (!known) {
+            const bool end = enor.end();
+            kept.hold();
+            if (end) {
+                return false;
+            }
         }
         const Item item = enor.current();
         kept.hold();
-        return whileCond(item);
+        // After a hook only the procedure is held: the hook may have
+        // replaced the enumerator.
+        const detail::TypesUnchanged self(this);
+        const bool goOn = whileCond(item);
+        self.hold();
+        if (!goOn) {
+            return false;
+        }
+        const bool decided = decide(item);
+        self.hold();
+        return decided;
     }
 
     /// run() as documented, asking settled() after each body(): a pattern's
     /// run() passes the state from which on its body() is simpler, such as
     /// "an item has qualified", and from there the loop is a second copy in
-    /// which the optimiser knows it. The hooks are called as by run().
+    /// which the optimiser knows it. The hooks are called as by run(); the
+    /// test of each step is loopCondOn() on the enumerator walked where
+    /// loopCond() is the default, loopCond() itself where it is overridden.
     template <typename Settled>
     [[gnu::always_inline]] void runUntilSettled(Settled settled);
 
-    /// runUntilSettled() with `more(enor, false)` in place of loopCond(), where
-    /// `enor` is the enumerator being walked: for a pattern whose loopCond()
-    /// is `more(*_enor)`, so that the optimiser sees which enumerator each
-    /// call goes to.
-    template <typename More, typename Settled>
+    /// The loop of every run(), written once: run() as documented, with
+    /// `more(enor, known)` as the test of each step in place of loopCond(),
+    /// `enor` pointing to the enumerator walked, so that the optimiser sees
+    /// which one each call goes to; once settled() holds after a step, the
+    /// rest is walked by a second copy of the loop. With `inBlocks`, for a
+    /// loop that leaves early, it first asks the enumerator's itemsLeft()
+    /// and of the n items it promises takes n / 4 times four steps with
+    /// `known` true, which says that end() is false and need not be asked;
+    /// every other step has `known` false.
+    template <bool inBlocks, typename More, typename Settled>
     [[gnu::always_inline]] void runWith(More more, Settled settled);
-
-    /// run() as documented, with `more(enor, known)` in place of loopCond(),
-    /// for a loop that leaves early: it asks the enumerator's itemsLeft()
-    /// once, after first(), and of the n items it promises takes n / 4 times
-    /// four steps, each with `known` true, which says that end() is false
-    /// and need not be asked; the rest of the walk is step by step, with
-    /// `known` false.
-    template <typename More>
-    [[gnu::always_inline]] void runInBlocks(More more);
 
     /// Whether `procedure`'s loopCond() is `Own`'s own `loopCond`, not an
     /// override below it, where the compiler can tell (GCC, through its
@@ -278,21 +298,70 @@ private:
     /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
     [[gnu::always_inline]] Lent start();
 
-    /// Where a step leaves the loop: nowhere (it goes on, or the walk is
-    /// over), or, where a hook has replaced the enumerator, the point at
-    /// which resumeWalk() takes it up.
+    /// Where a step starts, or where the fast loop left off: nowhere (it goes
+    /// on, or the walk is over), or, where a hook has replaced the
+    /// enumerator, the point at which resumeWalk() takes it up.
     enum class ResumePoint { None, LoopCond, Current, Next };
 
-    /// One step of the loop: more(*enor, known) and, if it holds, current(),
-    /// body() and next(). Before each call that reads _enor it checks that no
-    /// hook has replaced it; if one has, it sets `resume` to the point at
-    /// which resumeWalk() is to go on. True where the loop goes on.
-    template <typename More, typename Kept>
-    [[gnu::always_inline]] bool
-    advance(const Lent& lent, const Kept& kept, More& more, bool known, ResumePoint& resume);
+    /// The fast loop's walk: the enumerator run() started on, called through
+    /// a local, so that the optimiser knows which one it is; at each point
+    /// where a hook may have replaced it, the check, and the point at which
+    /// resumeWalk() is to go on if one has.
+    class FastWalk {
+    public:
+        [[gnu::always_inline]] FastWalk(const Procedure& procedure, const Lent& lent)
+            : _procedure(procedure), _lent(lent), _kept(&procedure, lent.enor)
+        {
+        }
+        [[gnu::always_inline]] Enumerator<Item>* enor() const { return _lent.enor; }
+        /// Whether the enumerator has been replaced; if so, `point` is noted
+        /// for resumeWalk(), else the types are held.
+        [[gnu::always_inline]] bool replaced(ResumePoint point)
+        {
+            if (_procedure.replaced(_lent)) {
+                resume = point;
+                return true;
+            }
+            _kept.hold();
+            return false;
+        }
+        /// After a call of the enumerator.
+        [[gnu::always_inline]] void hold() const { _kept.hold(); }
 
-    /// The rest of a run() from `point` on, read through _enor at every
-    /// step: where a hook has replaced the enumerator. Inlined too, so that
+        ResumePoint resume = ResumePoint::None;
+
+    private:
+        const Procedure& _procedure;
+        const Lent _lent;
+        const detail::TypesUnchanged<2> _kept;
+    };
+
+    /// The walk after a hook has replaced the enumerator: through _enor at
+    /// every call, assuming nothing.
+    class SlowWalk {
+    public:
+        [[gnu::always_inline]] explicit SlowWalk(const Procedure& procedure) : _procedure(procedure)
+        {
+        }
+        [[gnu::always_inline]] Enumerator<Item>* enor() const { return _procedure._enor; }
+        [[gnu::always_inline]] bool replaced(ResumePoint /*point*/) const { return false; }
+        [[gnu::always_inline]] void hold() const {}
+
+    private:
+        const Procedure& _procedure;
+    };
+
+    /// The step of the walk, the one written: from `from` on,
+    /// more(walk.enor(), known) and, if it holds, current(), body() and
+    /// next(). Before each call that follows a hook it asks the walk whether
+    /// the hook has replaced the enumerator, and stops there if so. True
+    /// where the loop goes on.
+    template <typename Walk, typename More>
+    [[gnu::always_inline]] bool
+    step(Walk& walk, More& more, bool known, ResumePoint from = ResumePoint::LoopCond);
+
+    /// The rest of a run() from `point` on, the steps taken through _enor:
+    /// where a hook has replaced the enumerator. Inlined too, so that
     /// run() hands the procedure to no call the optimiser can't see into:
     /// otherwise GCC takes every object the procedure reaches as changeable
     /// by any call left indirect, and can't see through an enumerator built
@@ -319,13 +388,14 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
     // through the same pointer as its other calls: GCC can then tell which
     // enumerator it is before it inlines anything.
     if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
-        runWith(
-            [this](const Enumerator<Item>& enor, bool /*known*/)
-                __attribute__((always_inline)) { return loopCondOn(enor); },
+        runWith<false>(
+            [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                return loopCondOn(*enor, known, [](const Item& /*item*/) { return true; });
+            },
             settled);
     } else {
-        runWith(
-            [this](const Enumerator<Item>& /*enor*/, bool /*known*/)
+        runWith<false>(
+            [this](const Enumerator<Item>* /*enor*/, bool /*known*/)
                 __attribute__((always_inline)) { return loopCond(); },
             settled);
     }
@@ -335,65 +405,42 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More, typename Settled>
+template <bool inBlocks, typename More, typename Settled>
 inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled)
 {
-    // The loop calls the enumerator through a local, so that the optimiser
-    // knows which one it is; advance() checks before each step that no hook
-    // has replaced it. Where every call is inlined the checks fold away.
-    const Lent lent = start();
-    const detail::TypesUnchanged kept(this, lent.enor);
-    ResumePoint resume = ResumePoint::None;
-    // Two copies of the loop: up to the settled state, and on from it.
-    // settled() reads only the procedure's state, which next() leaves as it
-    // is, so it is asked after next().
+    // Where every call is inlined the walk's checks fold away.
+    FastWalk walk(*this, start());
     [&]() __attribute__((always_inline))
     {
-        while (advance(lent, kept, more, false, resume)) {
+        if constexpr (inBlocks) {
+            // Four steps a block, written out: the blocks are counted, one
+            // test for four items, as std::find_if does.
+            if (walk.replaced(ResumePoint::LoopCond)) {
+                return;
+            }
+            std::size_t blocks = walk.enor()->itemsLeft() / 4;
+            walk.hold();
+            for (; blocks != 0; --blocks) {
+                if (!step(walk, more, true) || !step(walk, more, true) || !step(walk, more, true) ||
+                    !step(walk, more, true)) {
+                    return;
+                }
+            }
+        }
+        // Two copies of the loop: up to the settled state, and on from it.
+        // settled() reads only the procedure's state, which next() leaves as
+        // it is, so it is asked after next().
+        while (step(walk, more, false)) {
             if (settled()) {
-                while (advance(lent, kept, more, false, resume)) {
+                while (step(walk, more, false)) {
                 }
                 return;
             }
         }
     }
     ();
-    if (resume != ResumePoint::None) {
-        resumeWalk(resume);
-    }
-}
-
-template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More>
-inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
-{
-    const Lent lent = start();
-    const detail::TypesUnchanged kept(this, lent.enor);
-    ResumePoint resume = ResumePoint::None;
-    [&]() __attribute__((always_inline))
-    {
-        // Four steps a block, written out: the blocks are counted, one
-        // test for four items, as std::find_if does.
-        if (replaced(lent)) {
-            resume = ResumePoint::LoopCond;
-            return;
-        }
-        std::size_t blocks = lent.enor->itemsLeft() / 4;
-        kept.hold();
-        for (; blocks != 0; --blocks) {
-            if (!advance(lent, kept, more, true, resume) ||
-                !advance(lent, kept, more, true, resume) ||
-                !advance(lent, kept, more, true, resume) ||
-                !advance(lent, kept, more, true, resume)) {
-                return;
-            }
-        }
-        while (advance(lent, kept, more, false, resume)) {
-        }
-    }
-    ();
-    if (resume != ResumePoint::None) {
-        resumeWalk(resume);
+    if (walk.resume != ResumePoint::None) {
+        resumeWalk(walk.resume);
     }
 }
 
@@ -414,59 +461,43 @@ Procedure<Item, Value, Compare, optimist>::start()
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More, typename Kept>
-inline bool Procedure<Item, Value, Compare, optimist>::advance(
-    const Lent& lent, const Kept& kept, More& more, bool known, ResumePoint& resume)
+template <typename Walk, typename More>
+inline bool Procedure<Item, Value, Compare, optimist>::step(Walk& walk,
+                                                            More& more,
+                                                            bool known,
+                                                            ResumePoint from)
 {
-    if (replaced(lent)) {
-        resume = ResumePoint::LoopCond;
+    if (from == ResumePoint::LoopCond) {
+        if (walk.replaced(ResumePoint::LoopCond) || !more(walk.enor(), known)) {
+            return false;
+        }
+    }
+    if (from != ResumePoint::Next) {
+        if (walk.replaced(ResumePoint::Current)) {
+            return false;
+        }
+        const Item item = walk.enor()->current();
+        walk.hold();
+        body(item);
+    }
+    if (walk.replaced(ResumePoint::Next)) {
         return false;
     }
-    const bool goOn = more(*lent.enor, known);
-    if (!goOn) {
-        return false;
-    }
-    // more() may have called a hook that replaced _enor; the analyser
-    // doesn't see that a const hook can.
-    // cppcheck-suppress knownConditionTrueFalse
-    if (replaced(lent)) {
-        resume = ResumePoint::Current;
-        return false;
-    }
-    kept.hold();
-    const Item item = lent.enor->current();
-    kept.hold();
-    body(item);
-    if (replaced(lent)) {
-        resume = ResumePoint::Next;
-        return false;
-    }
-    kept.hold();
-    lent.enor->next();
-    kept.hold();
+    walk.enor()->next();
+    walk.hold();
     return true;
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
 inline void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
 {
-    for (;;) {
-        switch (point) {
-        case ResumePoint::None:
-        case ResumePoint::LoopCond:
-            if (!loopCond()) {
-                return;
-            }
-            [[fallthrough]];
-        case ResumePoint::Current: {
-            const Item item = _enor->current();
-            body(item);
-        }
-            [[fallthrough]];
-        case ResumePoint::Next:
-            _enor->next();
-        }
-        point = ResumePoint::LoopCond;
+    SlowWalk walk(*this);
+    auto more = [this](const Enumerator<Item>* /*enor*/, bool /*known*/)
+        __attribute__((always_inline))
+    {
+        return loopCond();
+    };
+    for (ResumePoint from = point; step(walk, more, false, from); from = ResumePoint::LoopCond) {
     }
 }
 

@@ -6,6 +6,7 @@
 #define FAKTORIALIS_TESTS_FIXTURES_HPP
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -212,7 +213,8 @@ public:
     Slot(Storage storage, const Upward& up) : _storage(storage), _variant(up)
     {
         if (storage == Storage::UniquePtr) {
-            _pointer.reset(new (&_buffer) Upward(up));
+            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): in place, ended by InPlace
+            _pointer.reset(new (_buffer.data()) Upward(up));
         }
     }
     Slot(const Slot&) = delete;
@@ -234,7 +236,8 @@ public:
     {
         if (_storage == Storage::UniquePtr) {
             _pointer.reset();
-            _pointer.reset(new (&_buffer) Downward(down));
+            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): in place, ended by InPlace
+            _pointer.reset(new (_buffer.data()) Downward(down));
             return _pointer.get();
         }
         return &_variant.emplace<Downward>(down);
@@ -248,8 +251,8 @@ private:
 
     Storage _storage;
     std::variant<Upward, Downward> _variant;
-    alignas(Upward) alignas(
-        Downward) unsigned char _buffer[std::max(sizeof(Upward), sizeof(Downward))] = {};
+    using Buffer = std::array<unsigned char, std::max(sizeof(Upward), sizeof(Downward))>;
+    alignas(Upward) alignas(Downward) Buffer _buffer{};
     std::unique_ptr<Enumerator<int>, InPlace> _pointer;
 };
 

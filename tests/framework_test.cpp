@@ -515,7 +515,7 @@ INSTANTIATE_TEST_SUITE_P(
 class InPlaceSum : public Summation<int> {
 public:
     InPlaceSum(testing_fixtures::Slot& slot, std::string hook, int at, Downward down)
-        : _slot(slot), _hook(std::move(hook)), _at(at), _down(down)
+        : _slot(slot), _hook(std::move(hook)), _at(at), _down(std::move(down))
     {
     }
 

@@ -831,7 +831,7 @@ INSTANTIATE_TEST_SUITE_P(
 class InPlaceSearch : public LinearSearch<int> {
 public:
     InPlaceSearch(testing_fixtures::Slot& slot, std::string hook, int at, Downward down)
-        : _slot(slot), _hook(std::move(hook)), _at(at), _down(down)
+        : _slot(slot), _hook(std::move(hook)), _at(at), _down(std::move(down))
     {
     }
 
