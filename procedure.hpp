@@ -277,9 +277,11 @@ private:
     /// Whether a hook has replaced the enumerator `lent` since: lent another
     /// one, or lent one again (an object created in the old one's storage),
     /// or assigned _enor.
+    /// Expected false: the compilers then lay out the loop for the walk
+    /// that goes on, as before the check.
     [[gnu::always_inline]] bool replaced(const Lent& lent) const
     {
-        return _enor != lent.enor || _lendings != lent.lendings;
+        return __builtin_expect(_enor != lent.enor || _lendings != lent.lendings, false);
     }
 
     /// After a hook: tells the optimiser through `kept` that the procedure
