@@ -30,7 +30,7 @@
 ///
 /// Ownership. Procedures hold an enumerator by plain pointer and never delete
 /// it: whoever sets up the computation creates the enumerator, and it must
-/// outlive every run that uses it.
+/// outlive every run that uses it. What a run assumes of it: procedure.hpp.
 ///
 /// A fifth operation, itemsLeft(), is optional: an enumerator that knows how
 /// many items it has left may say so, and a procedure may then skip end()

@@ -80,6 +80,8 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <cstddef>
+
 #include "procedure.hpp"
 
 namespace faktorialis {
@@ -122,7 +124,9 @@ protected:
     /// false, then current() once and whileCond() and cond() with that item.
     [[gnu::always_inline]] bool loopCond() const override
     {
-        return decideOn(*this->_enor, _known != nullptr && _known == this->_enor);
+        return decideOn(*this->_enor,
+                        _known != nullptr && _known == this->_enor &&
+                            _knownLendings == this->lendings());
     }
 
     /// The property searched for. Called once per item that the walk reaches,
@@ -139,17 +143,25 @@ public:
 #pragma GCC diagnostic ignored "-Wpedantic"
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #endif
+        // The search leaves early by itself: no state settles the loop.
+        const auto never = []() __attribute__((always_inline))
+        {
+            return false;
+        };
         if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->runInBlocks([this](const Enumerator<Item>& enor, bool known)
-                                  __attribute__((always_inline)) { return decideOn(enor, known); });
+            this->template runWith<true>(
+                [this](const Enumerator<Item>* enor, bool known)
+                    __attribute__((always_inline)) { return decideOn(*enor, known); },
+                never);
         } else {
             // loopCond() may be overridden: it is called, and learns from
             // _known that end() is false.
-            this->runInBlocks([this](const Enumerator<Item>& enor, bool known)
-                                  __attribute__((always_inline)) {
-                                      const Known mark(*this, known ? &enor : nullptr);
-                                      return this->loopCond();
-                                  });
+            this->template runWith<true>(
+                [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                    const Known mark(*this, known ? enor : nullptr);
+                    return this->loopCond();
+                },
+                never);
         }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -165,6 +177,7 @@ private:
             : _search(search)
         {
             _search._known = enor;
+            _search._knownLendings = search.lendings();
         }
         [[gnu::always_inline]] ~Known() { _search._known = nullptr; }
         Known(const Known&) = delete;
@@ -175,34 +188,21 @@ private:
     };
 
     /// What loopCond() does, on `enor`; with `known`, end() is known to be
-    /// false and isn't asked.
+    /// false and isn't asked: the skeleton's test of a step, deciding on the
+    /// item with cond().
     [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor, bool known) const
     {
-        const detail::TypesUnchanged kept(this, &enor);
-        if (!known) {
-            const bool end = enor.end();
-            kept.hold();
-            if (end) {
+        return this->loopCondOn(
+            enor, known, [this](const Item& e) __attribute__((always_inline)) {
+                // One item at most decides: the compilers lay the loop out for
+                // the others, as they do the hand loop's early return.
+                if (__builtin_expect(cond(e) == optimist, true)) {
+                    return true;
+                }
+                _result = !optimist;
+                _item = e;
                 return false;
-            }
-        }
-        const Item e = enor.current();
-        kept.hold();
-        const bool goOn = this->whileCond(e);
-        kept.hold();
-        if (!goOn) {
-            return false;
-        }
-        // One item at most decides: the compilers lay the loop out for the
-        // others, as they do the hand loop's early return.
-        const bool decided = __builtin_expect(cond(e) != optimist, false);
-        kept.hold();
-        if (!decided) {
-            return true;
-        }
-        _result = !optimist;
-        _item = e;
-        return false;
+            });
     }
 
 private:
@@ -211,6 +211,8 @@ private:
     /// Within run(), the enumerator whose end() is known to be false for the
     /// loopCond() being called; null elsewhere.
     mutable const Enumerator<Item>* _known = nullptr;
+    /// lendings() when _known was set: a lending since makes it stale.
+    mutable std::size_t _knownLendings = 0;
 };
 
 }  // namespace faktorialis

@@ -88,9 +88,22 @@
 /// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
 /// allocated, except the exception object of a run() without an enumerator.
 ///
-/// What the fast path assumes: a hook never destroys and re-creates the
-/// procedure or its enumerator in place (see detail/typesunchanged.hpp); every
-/// program that keeps the contracts above does so already.
+/// What the fast path assumes of lent objects, the one place it is stated:
+///  - the procedure keeps its dynamic type from the start of run() to its
+///    return: no hook ends its life and creates another object in its
+///    storage;
+///  - the lent enumerator keeps its dynamic type for as long as it is the one
+///    lent. A hook may replace it by any object at any address, in the old
+///    one's storage too (std::variant's emplace(), a std::unique_ptr reset
+///    whose new object gets the old address), if it lends the new one with
+///    addEnumerator() before the procedure calls the enumerator again; every
+///    later step then uses the new one. A hook that assigns _enor itself
+///    instead is noticed only where the address changes;
+///  - an enumerator's own operations never lend one.
+/// run() checks, after each hook, whether addEnumerator() has been called
+/// (a count it keeps) or _enor changed, and only then goes on trusting the
+/// types (detail/typesunchanged.hpp); where every call is inlined the checks
+/// cost nothing.
 ///
 /// Compare and optimist: no operation of the skeleton reads them; the patterns
 /// derived from it give them their meaning. Compare says which of two values
@@ -146,46 +159,66 @@ protected:
     [[gnu::always_inline]] virtual bool whileCond(const Item& /*current*/) const { return true; }
     /// Whether the loop takes another step: !_enor->end() and, only then,
     /// whileCond(_enor->current()).
-    [[gnu::always_inline]] virtual bool loopCond() const { return loopCondOn(*_enor); }
+    [[gnu::always_inline]] virtual bool loopCond() const
+    {
+        return loopCondOn(*_enor, false, [](const Item& /*item*/) { return true; });
+    }
 
-    // For the patterns' own run(): the parts of run()'s fast path.
+    // For the patterns' own loopCond() and run(): the parts of run()'s fast
+    // path.
 
-    /// What the default loopCond() does, on `enor`.
-    [[gnu::always_inline]] bool loopCondOn(const Enumerator<Item>& enor) const
+    /// The test of one step, on `enor`: unless `known` says it is false,
+    /// end(); then current() once, whileCond(item) and, if that accepts the
+    /// item, decide(item), whose answer it returns. The default loopCond()
+    /// decides nothing (decide returns true); a pattern that takes its
+    /// decision before body(), as LinearSearch does, passes its own.
+    template <typename Decide>
+    [[gnu::always_inline]] bool
+    loopCondOn(const Enumerator<Item>& enor, bool known, Decide decide) const
     {
         const detail::TypesUnchanged kept(this, &enor);
-        const bool end = enor.end();
-        kept.hold();
-        if (end) {
-            return false;
+        if (!known) {
+            const bool end = enor.end();
+            kept.hold();
+            if (end) {
+                return false;
+            }
         }
         const Item item = enor.current();
         kept.hold();
-        return whileCond(item);
+        // After a hook only the procedure is held: the hook may have
+        // replaced the enumerator.
+        const detail::TypesUnchanged self(this);
+        const bool goOn = whileCond(item);
+        self.hold();
+        if (!goOn) {
+            return false;
+        }
+        const bool decided = decide(item);
+        self.hold();
+        return decided;
     }
 
     /// run() as documented, asking settled() after each body(): a pattern's
     /// run() passes the state from which on its body() is simpler, such as
     /// "an item has qualified", and from there the loop is a second copy in
-    /// which the optimiser knows it. The hooks are called as by run().
+    /// which the optimiser knows it. The hooks are called as by run(); the
+    /// test of each step is loopCondOn() on the enumerator walked where
+    /// loopCond() is the default, loopCond() itself where it is overridden.
     template <typename Settled>
     [[gnu::always_inline]] void runUntilSettled(Settled settled);
 
-    /// runUntilSettled() with `more(enor, false)` in place of loopCond(), where
-    /// `enor` is the enumerator being walked: for a pattern whose loopCond()
-    /// is `more(*_enor)`, so that the optimiser sees which enumerator each
-    /// call goes to.
-    template <typename More, typename Settled>
+    /// The loop of every run(), written once: run() as documented, with
+    /// `more(enor, known)` as the test of each step in place of loopCond(),
+    /// `enor` pointing to the enumerator walked, so that the optimiser sees
+    /// which one each call goes to; once settled() holds after a step, the
+    /// rest is walked by a second copy of the loop. With `inBlocks`, for a
+    /// loop that leaves early, it first asks the enumerator's itemsLeft()
+    /// and of the n items it promises takes n / 4 times four steps with
+    /// `known` true, which says that end() is false and need not be asked;
+    /// every other step has `known` false.
+    template <bool inBlocks, typename More, typename Settled>
     [[gnu::always_inline]] void runWith(More more, Settled settled);
-
-    /// run() as documented, with `more(enor, known)` in place of loopCond(),
-    /// for a loop that leaves early: it asks the enumerator's itemsLeft()
-    /// once, after first(), and of the n items it promises takes n / 4 times
-    /// four steps, each with `known` true, which says that end() is false
-    /// and need not be asked; the rest of the walk is step by step, with
-    /// `known` false.
-    template <typename More>
-    [[gnu::always_inline]] void runInBlocks(More more);
 
     /// Whether `procedure`'s loopCond() is `Own`'s own `loopCond`, not an
     /// override below it, where the compiler can tell (GCC, through its
@@ -194,11 +227,13 @@ protected:
     template <typename Own, bool (Own::*loopCond)() const>
     [[gnu::always_inline]] static bool ownLoopCond(const Own* procedure);
 
-    // After each call of a hook or of the enumerator within run(), a
-    // detail::TypesUnchanged (detail/typesunchanged.hpp) tells the optimiser that the call
-    // changed the dynamic type of neither the procedure nor the enumerator:
-    // then every later call is direct at once wherever the types are known,
-    // rather than each only once the one before it has been inlined.
+    // After each call of the enumerator within run(), and after each hook
+    // once replaced() says that no enumerator has been lent since, a
+    // detail::TypesUnchanged (detail/typesunchanged.hpp) tells the optimiser
+    // that the call changed the dynamic type of neither the procedure nor the
+    // enumerator: then every later call is direct at once wherever the types
+    // are known, rather than each only once the one before it has been
+    // inlined.
 
 public:
     /// Runs the computation: init(), first(), then body(_enor->current()) and
@@ -206,7 +241,7 @@ public:
     /// for the patterns' faster loops of the same calling order; not for
     /// users to override (see the class documentation). A hook
     /// may replace the enumerator with addEnumerator(): every later step
-    /// uses the new one.
+    /// uses the new one (see what the fast path assumes, above).
     /// @throw Exceptions MISSING_ENUMERATOR when no enumerator has been added
     ///        (or a null one was), before any hook is called.
     /// Exceptions from hooks or the enumerator pass out unchanged.
@@ -214,31 +249,121 @@ public:
 
     /// Lends `en` to the procedure, replacing any earlier one. `en` is not
     /// owned and must outlive every run() that uses it; null is stored as is.
-    virtual void addEnumerator(Enumerator<Item>* en) { _enor = en; }
+    /// An override calls this one to store `en`.
+    virtual void addEnumerator(Enumerator<Item>* en)
+    {
+        _enor = en;
+        ++_lendings;
+    }
 
     virtual ~Procedure() {}
 
+protected:
+    /// How many times addEnumerator() has been called on this object: a run
+    /// that sees it change knows the enumerator was replaced, even by an
+    /// object in the old one's storage.
+    [[gnu::always_inline]] std::size_t lendings() const { return _lendings; }
+
 private:
+    /// Counts the calls of addEnumerator(), wrapping at SIZE_MAX.
+    std::size_t _lendings = 0;
+
+    /// The enumerator a run starts on, and the count of lendings then.
+    struct Lent {
+        Enumerator<Item>* enor;
+        std::size_t lendings;
+    };
+
+    /// Whether a hook has replaced the enumerator `lent` since: lent another
+    /// one, or lent one again (an object created in the old one's storage),
+    /// or assigned _enor.
+    /// Expected false: the compilers then lay out the loop for the walk
+    /// that goes on, as before the check.
+    [[gnu::always_inline]] bool replaced(const Lent& lent) const
+    {
+        return __builtin_expect(_enor != lent.enor || _lendings != lent.lendings, false);
+    }
+
+    /// After a hook: tells the optimiser through `kept` that the procedure
+    /// and the enumerator keep their types, unless the hook has replaced the
+    /// enumerator.
+    template <typename Kept>
+    [[gnu::always_inline]] void holdUnlessReplaced(const Kept& kept, const Lent& lent) const
+    {
+        if (!replaced(lent)) {
+            kept.hold();
+        }
+    }
+
     /// The start of every run(): the enumerator, which it returns, then
     /// init() and first().
     /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
-    [[gnu::always_inline]] Enumerator<Item>* start();
+    [[gnu::always_inline]] Lent start();
 
-    /// Where a step leaves the loop: nowhere (it goes on, or the walk is
-    /// over), or, where a hook has replaced the enumerator, the point at
-    /// which resumeWalk() takes it up.
+    /// Where a step starts, or where the fast loop left off: nowhere (it goes
+    /// on, or the walk is over), or, where a hook has replaced the
+    /// enumerator, the point at which resumeWalk() takes it up.
     enum class ResumePoint { None, LoopCond, Current, Next };
 
-    /// One step of the loop: more(*enor, known) and, if it holds, current(),
-    /// body() and next(). Before each call that reads _enor it checks that no
-    /// hook has replaced it; if one has, it sets `resume` to the point at
-    /// which resumeWalk() is to go on. True where the loop goes on.
-    template <typename More, typename Kept>
-    [[gnu::always_inline]] bool
-    advance(Enumerator<Item>* enor, const Kept& kept, More& more, bool known, ResumePoint& resume);
+    /// The fast loop's walk: the enumerator run() started on, called through
+    /// a local, so that the optimiser knows which one it is; at each point
+    /// where a hook may have replaced it, the check, and the point at which
+    /// resumeWalk() is to go on if one has.
+    class FastWalk {
+    public:
+        [[gnu::always_inline]] FastWalk(const Procedure& procedure, const Lent& lent)
+            : _procedure(procedure), _lent(lent), _kept(&procedure, lent.enor)
+        {
+        }
+        [[gnu::always_inline]] Enumerator<Item>* enor() const { return _lent.enor; }
+        /// Whether the enumerator has been replaced; if so, `point` is noted
+        /// for resumeWalk(), else the types are held.
+        [[gnu::always_inline]] bool replaced(ResumePoint point)
+        {
+            if (_procedure.replaced(_lent)) {
+                resume = point;
+                return true;
+            }
+            _kept.hold();
+            return false;
+        }
+        /// After a call of the enumerator.
+        [[gnu::always_inline]] void hold() const { _kept.hold(); }
 
-    /// The rest of a run() from `point` on, read through _enor at every
-    /// step: where a hook has replaced the enumerator. Inlined too, so that
+        ResumePoint resume = ResumePoint::None;
+
+    private:
+        const Procedure& _procedure;
+        const Lent _lent;
+        const detail::TypesUnchanged<2> _kept;
+    };
+
+    /// The walk after a hook has replaced the enumerator: through _enor at
+    /// every call, assuming nothing.
+    class SlowWalk {
+    public:
+        [[gnu::always_inline]] explicit SlowWalk(const Procedure& procedure) : _procedure(procedure)
+        {
+        }
+        [[gnu::always_inline]] Enumerator<Item>* enor() const { return _procedure._enor; }
+        [[gnu::always_inline]] bool replaced(ResumePoint /*point*/) const { return false; }
+        [[gnu::always_inline]] void hold() const {}
+
+    private:
+        const Procedure& _procedure;
+    };
+
+    /// The step of the walk, the one written: from `from` on,
+    /// more(walk.enor(), known) and, if it holds, current(), body() and
+    /// next(). Before each call that follows a hook it asks the walk whether
+    /// the hook has replaced the enumerator, and stops there if so. True
+    /// where the loop goes on.
+    template <typename Walk, typename More>
+    [[gnu::always_inline]] bool
+    step(Walk& walk, More& more, bool known, ResumePoint from = ResumePoint::LoopCond);
+
+    /// The rest of a run() from `point` on, the steps taken through _enor:
+    /// where a hook has replaced the enumerator. Inlined too, so that
     /// run() hands the procedure to no call the optimiser can't see into:
     /// otherwise GCC takes every object the procedure reaches as changeable
     /// by any call left indirect, and can't see through an enumerator built
@@ -265,13 +390,14 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
     // through the same pointer as its other calls: GCC can then tell which
     // enumerator it is before it inlines anything.
     if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
-        runWith(
-            [this](const Enumerator<Item>& enor, bool /*known*/)
-                __attribute__((always_inline)) { return loopCondOn(enor); },
+        runWith<false>(
+            [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                return loopCondOn(*enor, known, [](const Item& /*item*/) { return true; });
+            },
             settled);
     } else {
-        runWith(
-            [this](const Enumerator<Item>& /*enor*/, bool /*known*/)
+        runWith<false>(
+            [this](const Enumerator<Item>* /*enor*/, bool /*known*/)
                 __attribute__((always_inline)) { return loopCond(); },
             settled);
     }
@@ -281,137 +407,99 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More, typename Settled>
+template <bool inBlocks, typename More, typename Settled>
 inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled)
 {
-    // The loop calls the enumerator through a local, so that the optimiser
-    // knows which one it is; advance() checks before each step that no hook
-    // has replaced it. Where every call is inlined the checks fold away.
-    Enumerator<Item>* const enor = start();
-    const detail::TypesUnchanged kept(this, enor);
-    ResumePoint resume = ResumePoint::None;
-    // Two copies of the loop: up to the settled state, and on from it.
-    // settled() reads only the procedure's state, which next() leaves as it
-    // is, so it is asked after next().
+    // Where every call is inlined the walk's checks fold away.
+    FastWalk walk(*this, start());
     [&]() __attribute__((always_inline))
     {
-        while (advance(enor, kept, more, false, resume)) {
+        if constexpr (inBlocks) {
+            // Four steps a block, written out: the blocks are counted, one
+            // test for four items, as std::find_if does.
+            if (walk.replaced(ResumePoint::LoopCond)) {
+                return;
+            }
+            std::size_t blocks = walk.enor()->itemsLeft() / 4;
+            walk.hold();
+            for (; blocks != 0; --blocks) {
+                if (!step(walk, more, true) || !step(walk, more, true) || !step(walk, more, true) ||
+                    !step(walk, more, true)) {
+                    return;
+                }
+            }
+        }
+        // Two copies of the loop: up to the settled state, and on from it.
+        // settled() reads only the procedure's state, which next() leaves as
+        // it is, so it is asked after next().
+        while (step(walk, more, false)) {
             if (settled()) {
-                while (advance(enor, kept, more, false, resume)) {
+                while (step(walk, more, false)) {
                 }
                 return;
             }
         }
     }
     ();
-    if (resume != ResumePoint::None) {
-        resumeWalk(resume);
+    if (walk.resume != ResumePoint::None) {
+        resumeWalk(walk.resume);
     }
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More>
-inline void Procedure<Item, Value, Compare, optimist>::runInBlocks(More more)
+inline typename Procedure<Item, Value, Compare, optimist>::Lent
+Procedure<Item, Value, Compare, optimist>::start()
 {
-    Enumerator<Item>* const enor = start();
-    const detail::TypesUnchanged kept(this, enor);
-    ResumePoint resume = ResumePoint::None;
-    [&]() __attribute__((always_inline))
-    {
-        // Four steps a block, written out: the blocks are counted, one
-        // test for four items, as std::find_if does.
-        if (_enor != enor) {
-            resume = ResumePoint::LoopCond;
-            return;
-        }
-        std::size_t blocks = enor->itemsLeft() / 4;
-        kept.hold();
-        for (; blocks != 0; --blocks) {
-            if (!advance(enor, kept, more, true, resume) ||
-                !advance(enor, kept, more, true, resume) ||
-                !advance(enor, kept, more, true, resume) ||
-                !advance(enor, kept, more, true, resume)) {
-                return;
-            }
-        }
-        while (advance(enor, kept, more, false, resume)) {
-        }
-    }
-    ();
-    if (resume != ResumePoint::None) {
-        resumeWalk(resume);
-    }
-}
-
-template <typename Item, typename Value, typename Compare, bool optimist>
-inline Enumerator<Item>* Procedure<Item, Value, Compare, optimist>::start()
-{
-    Enumerator<Item>* const enor = _enor;
-    if (enor == nullptr) {
+    const Lent lent{_enor, _lendings};
+    if (lent.enor == nullptr) {
         throw MISSING_ENUMERATOR;
     }
-    const detail::TypesUnchanged kept(this, enor);
+    const detail::TypesUnchanged kept(this, lent.enor);
     init();
-    kept.hold();
+    holdUnlessReplaced(kept, lent);
     first();
-    kept.hold();
-    return enor;
+    holdUnlessReplaced(kept, lent);
+    return lent;
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <typename More, typename Kept>
-inline bool Procedure<Item, Value, Compare, optimist>::advance(
-    Enumerator<Item>* enor, const Kept& kept, More& more, bool known, ResumePoint& resume)
+template <typename Walk, typename More>
+inline bool Procedure<Item, Value, Compare, optimist>::step(Walk& walk,
+                                                            More& more,
+                                                            bool known,
+                                                            ResumePoint from)
 {
-    if (_enor != enor) {
-        resume = ResumePoint::LoopCond;
+    if (from == ResumePoint::LoopCond) {
+        if (walk.replaced(ResumePoint::LoopCond) || !more(walk.enor(), known)) {
+            return false;
+        }
+    }
+    if (from != ResumePoint::Next) {
+        if (walk.replaced(ResumePoint::Current)) {
+            return false;
+        }
+        const Item item = walk.enor()->current();
+        walk.hold();
+        body(item);
+    }
+    if (walk.replaced(ResumePoint::Next)) {
         return false;
     }
-    const bool goOn = more(*enor, known);
-    kept.hold();
-    if (!goOn) {
-        return false;
-    }
-    // more() may have called a hook that replaced _enor; the analyser
-    // doesn't see that a const hook can.
-    // cppcheck-suppress knownConditionTrueFalse
-    if (_enor != enor) {
-        resume = ResumePoint::Current;
-        return false;
-    }
-    const Item item = enor->current();
-    kept.hold();
-    body(item);
-    kept.hold();
-    if (_enor != enor) {
-        resume = ResumePoint::Next;
-        return false;
-    }
-    enor->next();
-    kept.hold();
+    walk.enor()->next();
+    walk.hold();
     return true;
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
 inline void Procedure<Item, Value, Compare, optimist>::resumeWalk(ResumePoint point)
 {
-    for (;;) {
-        switch (point) {
-        case ResumePoint::None:
-        case ResumePoint::LoopCond:
-            if (!loopCond()) {
-                return;
-            }
-            [[fallthrough]];
-        case ResumePoint::Current: {
-            const Item item = _enor->current();
-            body(item);
-        }
-            [[fallthrough]];
-        case ResumePoint::Next:
-            _enor->next();
-        }
-        point = ResumePoint::LoopCond;
+    SlowWalk walk(*this);
+    auto more = [this](const Enumerator<Item>* /*enor*/, bool /*known*/)
+        __attribute__((always_inline))
+    {
+        return loopCond();
+    };
+    for (ResumePoint from = point; step(walk, more, false, from); from = ResumePoint::LoopCond) {
     }
 }
 

@@ -40,20 +40,31 @@
 /// object noted) still refers to the object noted, for an object reached
 /// through a reference member, which is reloaded after each call.
 ///
-/// Why it holds: an object's dynamic type changes only when its life ends and
+/// When it holds: an object's dynamic type changes only when its life ends and
 /// another object is created in its storage, and a reference member changes
-/// only when the object holding it does. A call that did so to a borrowed
-/// object would end its life while the borrower still uses it, which every
-/// class that borrows forbids. So, for every program that keeps the contracts:
-/// a hook never destroys and re-creates the procedure or an enumerator in
-/// place. What is compared are the first pointer-sized bytes of each object,
-/// where the C++ ABI of GCC and Clang keeps the vtable pointer of a
-/// polymorphic class without bases (Procedure, Enumerator); they are read as
-/// bytes, which is defined for every object.
+/// only when the object holding it does. A caller calls hold() only where its
+/// contract makes that true: an enumerator built on enumerators forbids a
+/// call that ends a source's life while it borrows it, and a procedure's run()
+/// holds its enumerator after a hook only once it has checked that no
+/// enumerator has been lent since (procedure.hpp says what it assumes). A
+/// hold() whose fact is false is undefined behaviour: the optimiser may call
+/// the old type's operations on the new object. What is compared are the
+/// first pointer-sized bytes of each object, where the C++ ABI of GCC and
+/// Clang keeps the vtable pointer of a polymorphic class without bases
+/// (Procedure, Enumerator); they are read as bytes, which is defined for
+/// every object.
 ///
-/// Cost: nothing at run time. With Clang, each hold() is a __builtin_assume()
-/// that the optimiser uses and drops; with other compilers the class is
-/// empty and does nothing.
+/// Each compiler's assumption: with Clang, each hold() is a
+/// __builtin_assume() that every noted object's vtable pointer is the one
+/// noted. GCC assumes by itself that a declared object keeps its type, so
+/// hold() without arguments tells it nothing; hold(r...) tells both
+/// compilers that each reference r is the object noted (GCC through
+/// __builtin_unreachable() where they differ), an assumption GCC then relies
+/// on too.
+///
+/// Cost: nothing at run time once inlined, with either compiler: the object
+/// holds two pointers for each object noted (32 bytes for two), which the
+/// optimiser keeps in registers or drops, and each hold() only informs it.
 #ifndef FAKTORIALIS_DETAIL_TYPESUNCHANGED_HPP
 #define FAKTORIALIS_DETAIL_TYPESUNCHANGED_HPP
 

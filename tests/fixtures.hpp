@@ -6,11 +6,15 @@
 #define FAKTORIALIS_TESTS_FIXTURES_HPP
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -150,6 +154,107 @@ inline Log withoutCurrent(const Log& log)
     });
     return kept;
 }
+
+/// The integers from `from` up to `to`, saying how many are left.
+class Upward : public Enumerator<int> {
+public:
+    Upward(int from, int to) : _from(from), _to(to) {}
+    void first() override { _ind = _from; }
+    void next() override { ++_ind; }
+    bool end() const override { return _ind > _to; }
+    int current() const override { return _ind; }
+    std::size_t itemsLeft() const override
+    {
+        return _ind > _to ? 0 : static_cast<std::size_t>(_to - _ind) + 1;
+    }
+
+private:
+    int _from;
+    int _to;
+    int _ind = 0;
+};
+
+/// The integers from `from` down to `to`: the same members as Upward's, so
+/// that an Upward operation called on a Downward gives another answer.
+class Downward : public Enumerator<int> {
+public:
+    Downward(int from, int to) : _from(from), _to(to) {}
+    void first() override { _ind = _from; }
+    void next() override { --_ind; }
+    bool end() const override { return _ind < _to; }
+    int current() const override { return _ind; }
+
+private:
+    int _from;
+    int _to;
+    int _ind = 0;
+};
+
+/// Where a Slot keeps its enumerator.
+enum class Storage { Variant, UniquePtr };
+
+inline std::string nameOf(Storage storage)
+{
+    return storage == Storage::Variant ? "Variant" : "UniquePtr";
+}
+
+/// A row run with each storage on each path ("InBodyVariantHidden").
+template <typename Row>
+std::string nameOf(const std::tuple<Row, Storage, Path>& row)
+{
+    return nameOf(std::get<0>(row)) + nameOf(std::get<1>(row)) + nameOf(std::get<2>(row));
+}
+
+/// An enumerator held in one place, first an Upward; replace() ends it and
+/// creates a Downward in the same storage, as std::variant's emplace() does
+/// or a unique_ptr reset whose new object gets the old address.
+class Slot {
+public:
+    Slot(Storage storage, const Upward& up) : _storage(storage), _variant(up)
+    {
+        if (storage == Storage::UniquePtr) {
+            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): in place, ended by InPlace
+            _pointer.reset(new (_buffer.data()) Upward(up));
+        }
+    }
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() = default;
+
+    /// The enumerator now in the slot.
+    Enumerator<int>* get()
+    {
+        if (_storage == Storage::UniquePtr) {
+            return _pointer.get();
+        }
+        return std::visit([](auto& enor) -> Enumerator<int>* { return &enor; }, _variant);
+    }
+
+    /// Puts `down` in place of the enumerator, in the same storage, and
+    /// returns it.
+    Enumerator<int>* replace(const Downward& down)
+    {
+        if (_storage == Storage::UniquePtr) {
+            _pointer.reset();
+            // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): in place, ended by InPlace
+            _pointer.reset(new (_buffer.data()) Downward(down));
+            return _pointer.get();
+        }
+        return &_variant.emplace<Downward>(down);
+    }
+
+private:
+    /// Ends the object in the buffer without freeing the buffer.
+    struct InPlace {
+        void operator()(Enumerator<int>* enor) const { enor->~Enumerator(); }
+    };
+
+    Storage _storage;
+    std::variant<Upward, Downward> _variant;
+    using Buffer = std::array<unsigned char, std::max(sizeof(Upward), sizeof(Downward))>;
+    alignas(Upward) alignas(Downward) Buffer _buffer{};
+    std::unique_ptr<Enumerator<int>, InPlace> _pointer;
+};
 
 }  // namespace testing_fixtures
 

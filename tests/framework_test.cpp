@@ -18,9 +18,11 @@
 
 namespace {
 
+using testing_fixtures::Downward;
 using testing_fixtures::Log;
 using testing_fixtures::RecordingEnumerator;
 using testing_fixtures::RowName;
+using testing_fixtures::Upward;
 using testing_fixtures::walk;
 using testing_fixtures::withoutCurrent;
 using Items = std::vector<int>;
@@ -503,6 +505,91 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(Path::Visible, Path::Hidden)),
     RowName());
 // clang-format on
+
+// A hook that replaces the enumerator with one of another type in the same
+// storage and lends it: the run must call the new object's operations, though
+// its address is the old one's.
+
+// A sum over the enumerator of `slot` that, in `hook` at item `at`, puts a
+// Downward(from, to) in its place, starts it and lends it.
+class InPlaceSum : public Summation<int> {
+public:
+    InPlaceSum(testing_fixtures::Slot& slot, std::string hook, int at, Downward down)
+        : _slot(slot), _hook(std::move(hook)), _at(at), _down(std::move(down))
+    {
+    }
+
+protected:
+    int func(const int& e) const override { return e; }
+    int neutral() const override { return 0; }
+    int add(const int& a, const int& b) const override { return a + b; }
+    bool whileCond(const int& e) const override
+    {
+        if (_hook == "whileCond" && e == _at) {
+            _self->replace();
+        }
+        return true;
+    }
+    void body(const int& e) override
+    {
+        Summation<int>::body(e);
+        if (_hook == "body" && e == _at) {
+            replace();
+        }
+    }
+
+private:
+    void replace()
+    {
+        Enumerator<int>* const enor = _slot.replace(_down);
+        enor->first();
+        addEnumerator(enor);
+    }
+
+    testing_fixtures::Slot& _slot;
+    std::string _hook;
+    int _at;
+    Downward _down;
+    InPlaceSum* _self = this;
+};
+
+struct InPlaceCase {
+    const char* name;
+    const char* hook;
+    int at;
+    int result;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InPlaceTest
+    : public testing::TestWithParam<std::tuple<InPlaceCase, testing_fixtures::Storage, Path>> {};
+
+TEST_P(InPlaceTest, TheNewObjectIsWalked)
+{
+    const InPlaceCase& c = std::get<0>(GetParam());
+    testing_fixtures::Slot slot(std::get<1>(GetParam()), Upward(1, 3));
+    InPlaceSum pr(slot, c.hook, c.at, Downward(300, 298));
+    pr.addEnumerator(slot.get());
+    runOn(std::get<2>(GetParam()), pr);
+    EXPECT_EQ(pr.result(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks,
+    InPlaceTest,
+    testing::Combine(testing::Values(
+                         // body() at 1: next() moves the new one on from 300.
+                         InPlaceCase{"InBody", "body", 1, 1 + 299 + 298},
+                         // whileCond() at 2: the new one's 300 goes to body().
+                         InPlaceCase{"InWhileCond", "whileCond", 2, 1 + 300 + 299 + 298}),
+                     testing::Values(testing_fixtures::Storage::Variant,
+                                     testing_fixtures::Storage::UniquePtr),
+                     testing::Values(Path::Visible, Path::Hidden)),
+    RowName());
 
 // ---------------------------------------------------------------------------
 // Other item and value types

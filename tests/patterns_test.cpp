@@ -28,10 +28,12 @@
 namespace {
 
 using testing_fixtures::CountedRecordingEnumerator;
+using testing_fixtures::Downward;
 using testing_fixtures::Log;
 using testing_fixtures::nameOf;
 using testing_fixtures::RecordingEnumerator;
 using testing_fixtures::RowName;
+using testing_fixtures::Upward;
 using testing_fixtures::walk;
 using testing_fixtures::withoutCurrent;
 using Items = std::vector<int>;
@@ -715,13 +717,18 @@ protected:
     {
         _log.push_back("cond:" + std::to_string(e));
         if (e == _at) {
-            _log.push_back("switch");
-            _other.first();
-            // A const hook that changes the procedure, through a pointer to
-            // itself: only a test does that.
-            _self->addEnumerator(&_other);
+            switchEnumerator();
         }
         return e % 2 == 0;
+    }
+
+    // A const hook that changes the procedure, through a pointer to itself:
+    // only a test does that.
+    void switchEnumerator() const
+    {
+        _log.push_back("switch");
+        _other.first();
+        _self->addEnumerator(&_other);
     }
 
 private:
@@ -731,29 +738,181 @@ private:
     SwitchingSearch* _self = this;
 };
 
-// The count the first enumerator gave holds for it alone: after the switch
-// the search asks the new one's end() before each of its items.
-TEST(LinearSearch, AReplacedEnumeratorIsAskedForItsEnd)
-{
-    for (const Path path : kPaths) {
-        SCOPED_TRACE(nameOf(path));
-        Log log;
-        CountedRecordingEnumerator a(log, {1, 3, 5, 7, 9}, "a.");
-        CountedRecordingEnumerator b(log, {11, 4}, "b.");
-        SwitchingSearch pr(log, 3, b);
-        pr.addEnumerator(&a);
-        runOn(path, pr);
-        EXPECT_TRUE(pr.result());
-        EXPECT_EQ(pr.item(), 4);
-        // clang-format off
-        EXPECT_EQ(withoutCurrent(log), (Log{"a.first", "a.itemsLeft:5",
-                                            "cond:1", "a.next",
-                                            "cond:3", "switch", "b.first",
-                                            "b.next",
-                                            "b.end:false", "cond:4"}));
-        // clang-format on
+// The same search switching at the start of its `at`-th loopCond() call
+// instead, before LinearSearch::loopCond() decides on the new enumerator's
+// first item.
+class LoopCondSwitchingSearch : public SwitchingSearch {
+public:
+    LoopCondSwitchingSearch(Log& log, int at, Enumerator<int>& other)
+        : SwitchingSearch(log, INT_MIN, other), _at(at)
+    {
     }
+
+protected:
+    bool loopCond() const override
+    {
+        if (++_calls == _at) {
+            switchEnumerator();
+        }
+        return SwitchingSearch::loopCond();
+    }
+
+private:
+    int _at;
+    mutable int _calls = 0;
+};
+
+struct SearchSwitchCase {
+    const char* name;
+    bool inLoopCond;  // switches in loopCond() at call `at`, else in cond() at item `at`
+    int at;
+    Log log;
+};
+
+void PrintTo(const SearchSwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class LinearSearchSwitchTest : public testing::TestWithParam<std::tuple<SearchSwitchCase, Path>> {};
+
+// The calls of a search over a (counted, "a.") that switches to b
+// (counted, "b.") where the row says.
+template <typename Searcher>
+Log switchCalls(const SearchSwitchCase& c, Path path)
+{
+    Log log;
+    CountedRecordingEnumerator a(log, {1, 3, 5, 7, 9}, "a.");
+    CountedRecordingEnumerator b(log, {11, 4}, "b.");
+    Searcher pr(log, c.at, b);
+    pr.addEnumerator(&a);
+    runOn(path, pr);
+    EXPECT_TRUE(pr.result());
+    EXPECT_EQ(pr.item(), 4);
+    return withoutCurrent(log);
+}
+
+// The count the first enumerator gave holds for it alone: after the switch,
+// within the first block, the search asks the new one's end() before each of
+// its items.
+TEST_P(LinearSearchSwitchTest, AReplacedEnumeratorIsAskedForItsEnd)
+{
+    const SearchSwitchCase& c = std::get<0>(GetParam());
+    const Path path = std::get<1>(GetParam());
+    EXPECT_EQ(c.inLoopCond ? switchCalls<LoopCondSwitchingSearch>(c, path)
+                           : switchCalls<SwitchingSearch>(c, path),
+              c.log);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Hooks,
+    LinearSearchSwitchTest,
+    testing::Combine(testing::Values(
+        SearchSwitchCase{"InCond", false, 3,
+                         {"a.first", "a.itemsLeft:5",
+                          "cond:1", "a.next",
+                          "cond:3", "switch", "b.first",
+                          "b.next",
+                          "b.end:false", "cond:4"}},
+        SearchSwitchCase{"InLoopCond", true, 2,
+                         {"a.first", "a.itemsLeft:5",
+                          "cond:1", "a.next",
+                          "switch", "b.first", "b.end:false", "cond:11",
+                          "b.next",
+                          "b.end:false", "cond:4"}}),
+        testing::ValuesIn(kPaths)),
+    RowName());
+// clang-format on
+
+// A search for an item of at least 100 over the enumerator of `slot` that,
+// in `hook` (cond() at item `at`, or loopCond() at its `at`-th call), puts
+// `down` in its place, starts it and lends it.
+class InPlaceSearch : public LinearSearch<int> {
+public:
+    InPlaceSearch(testing_fixtures::Slot& slot, std::string hook, int at, Downward down)
+        : _slot(slot), _hook(std::move(hook)), _at(at), _down(std::move(down))
+    {
+    }
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (_hook == "cond" && e == _at) {
+            replace();
+        }
+        return e >= 100;
+    }
+    bool loopCond() const override
+    {
+        if (_hook == "loopCond" && ++_calls == _at) {
+            replace();
+        }
+        return LinearSearch<int>::loopCond();
+    }
+
+private:
+    // A const hook that changes the procedure: only a test does that.
+    void replace() const
+    {
+        Enumerator<int>* const enor = _slot.replace(_down);
+        enor->first();
+        _self->addEnumerator(enor);
+    }
+
+    testing_fixtures::Slot& _slot;
+    std::string _hook;
+    int _at;
+    Downward _down;
+    mutable int _calls = 0;
+    InPlaceSearch* _self = this;
+};
+
+struct InPlaceSearchCase {
+    const char* name;
+    const char* hook;
+    int at;
+    int downFrom, downTo;
+    bool result;
+    int item;
+};
+
+void PrintTo(const InPlaceSearchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinearSearchInPlaceTest
+    : public testing::TestWithParam<
+          std::tuple<InPlaceSearchCase, testing_fixtures::Storage, Path>> {};
+
+// Within the first block over Upward(1, 8), the enumerator is replaced by a
+// Downward in the same storage: the search walks the new object, asking its
+// end(), though its address is the old one's.
+TEST_P(LinearSearchInPlaceTest, TheNewObjectIsWalked)
+{
+    const InPlaceSearchCase& c = std::get<0>(GetParam());
+    testing_fixtures::Slot slot(std::get<1>(GetParam()), Upward(1, 8));
+    InPlaceSearch pr(slot, c.hook, c.at, Downward(c.downFrom, c.downTo));
+    pr.addEnumerator(slot.get());
+    runOn(std::get<2>(GetParam()), pr);
+    EXPECT_EQ(pr.result(), c.result);
+    EXPECT_EQ(pr.item(), c.item);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks,
+    LinearSearchInPlaceTest,
+    testing::Combine(testing::Values(
+                         // cond() at 2 decides on the old item; 300 goes to body().
+                         InPlaceSearchCase{"InCond", "cond", 2, 300, 290, true, 299},
+                         InPlaceSearchCase{"InLoopCond", "loopCond", 2, 300, 290, true, 300},
+                         // The new enumerator is empty: its end() must be asked.
+                         InPlaceSearchCase{"EmptyInLoopCond", "loopCond", 2, 300, 301, false, 0}),
+                     testing::Values(testing_fixtures::Storage::Variant,
+                                     testing_fixtures::Storage::UniquePtr),
+                     testing::ValuesIn(kPaths)),
+    RowName());
 
 // A search that also stops at a sentinel, with whileCond() and cond()
 // logged.
@@ -819,27 +978,120 @@ protected:
     bool cond(const int& e) const override { return EvenCount::cond(e) && e > 10; }
 };
 
-// Finds the first negative item; below it, a search that also counts the
-// steps it takes through its own loopCond().
+// Finds the first negative item.
 class FirstNegative : public LinearSearch<int> {
 protected:
     bool cond(const int& e) const override { return e < 0; }
 };
 
-class CountedFirstNegative : public FirstNegative {
+// A search below a pattern's class with a loopCond() of its own: it counts
+// its calls and ends the walk after `limit` items, before the pattern's
+// loopCond() is asked.
+template <typename Base>
+class StopsAfter : public Base {
 public:
+    explicit StopsAfter(int limit) : _limit(limit) {}
     int steps() const { return _steps; }
 
 protected:
-    bool loopCond() const override
-    {
-        ++_steps;
-        return FirstNegative::loopCond();
-    }
+    bool loopCond() const override { return _steps++ < _limit && Base::loopCond(); }
 
 private:
+    int _limit;
     mutable int _steps = 0;
 };
+
+// What a search found: whether an item decided, the item, the loopCond()
+// calls.
+struct Outcome {
+    bool found;
+    int item;
+    int steps;
+    bool operator==(const Outcome& o) const
+    {
+        return found == o.found && item == o.item && steps == o.steps;
+    }
+};
+
+void PrintTo(const Outcome& o, std::ostream* os)
+{
+    *os << "{found " << o.found << ", item " << o.item << ", steps " << o.steps << "}";
+}
+
+bool foundBy(const Largest& pr)
+{
+    return pr.found();
+}
+
+bool foundBy(const FirstNegative& pr)
+{
+    return pr.result();
+}
+
+// Runs StopsAfter<Search>(limit) over a RangeEnumerator of `items`.
+template <typename Search>
+Outcome stopsAfter(const Items& items, int limit, Path path)
+{
+    RangeEnumerator enor(items);
+    StopsAfter<Search> pr(limit);
+    pr.addEnumerator(&enor);
+    runOn(path, pr);
+    return Outcome{foundBy(pr), pr.item(), pr.steps()};
+}
+
+struct LoopCondCase {
+    const char* name;
+    Outcome (*run)(const Items&, int, Path);
+    Items items;
+    int limit;
+    Outcome outcome;
+};
+
+void PrintTo(const LoopCondCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The searches have a loop of their own: each still calls the lowest
+// loopCond() once per step, and ends where it says.
+class LoopCondOverrideTest : public testing::TestWithParam<std::tuple<LoopCondCase, Path>> {};
+
+TEST_P(LoopCondOverrideTest, TheLowestLoopCondIsTheOneCalled)
+{
+    const LoopCondCase& c = std::get<0>(GetParam());
+    EXPECT_EQ(c.run(c.items, c.limit, std::get<1>(GetParam())), c.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overrides,
+    LoopCondOverrideTest,
+    testing::Combine(testing::Values(LoopCondCase{"MaximumSearchToTheEnd",
+                                                  stopsAfter<Largest>,
+                                                  {3, 1, 9, 4},
+                                                  10,
+                                                  Outcome{true, 9, 5}},
+                                     LoopCondCase{"MaximumSearchEndsWhereLoopCondSays",
+                                                  stopsAfter<Largest>,
+                                                  {3, 1, 9, 4},
+                                                  2,
+                                                  Outcome{true, 3, 3}},
+                                     LoopCondCase{"MaximumSearchNothingTaken",
+                                                  stopsAfter<Largest>,
+                                                  {3, 1, 9, 4},
+                                                  0,
+                                                  Outcome{false, 0, 1}},
+                                     LoopCondCase{"LinearSearchToTheDecidingItem",
+                                                  stopsAfter<FirstNegative>,
+                                                  {3, 1, -4, 1, -5},
+                                                  10,
+                                                  Outcome{true, -4, 3}},
+                                     LoopCondCase{"LinearSearchEndsWhereLoopCondSays",
+                                                  stopsAfter<FirstNegative>,
+                                                  {3, 1, -4, 1, -5},
+                                                  2,
+                                                  Outcome{false, 0, 3}}),
+                     testing::ValuesIn(kPaths)),
+    RowName());
 
 TEST(Overrides, TheLowestCondIsTheOneCalled)
 {
@@ -850,21 +1102,6 @@ TEST(Overrides, TheLowestCondIsTheOneCalled)
         pr.addEnumerator(&enor);
         runOn(path, pr);
         EXPECT_EQ(pr.result(), 5U);  // 12, 14, 16, 18, 20
-    }
-}
-
-TEST(Overrides, TheLowestLoopCondIsTheOneCalled)
-{
-    for (const Path path : kPaths) {
-        SCOPED_TRACE(nameOf(path));
-        const Items items{3, 1, -4, 1, -5};
-        RangeEnumerator enor(items);
-        CountedFirstNegative pr;
-        pr.addEnumerator(&enor);
-        runOn(path, pr);
-        EXPECT_TRUE(pr.result());
-        EXPECT_EQ(pr.item(), -4);
-        EXPECT_EQ(pr.steps(), 3);
     }
 }
 
