@@ -105,6 +105,15 @@
 /// types (detail/typesunchanged.hpp); where every call is inlined the checks
 /// cost nothing.
 ///
+/// GCC 12 (and, untested, later GCC) with -O2 or -O3 takes an out-of-line
+/// call that only copies one member of class type onto another of the same
+/// object (`_cur = _from` in an enumerator's first() or next()) as leaving
+/// the object unchanged: a second run over a local enumerator then sees
+/// nothing, a walk may never end. The faktorialis::framework target of CMake
+/// and the Meson dependency pass -fno-ipa-modref with GCC, which turns that
+/// analysis off at no measurable cost; a build that takes the headers by
+/// another way should pass it too.
+///
 /// Compare and optimist: no operation of the skeleton reads them; the patterns
 /// derived from it give them their meaning. Compare says which of two values
 /// is the better one (Greater<Value> or Less<Value>, or any class that keeps
