@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "composedenumerator.hpp"
 #include "counting.hpp"
 #include "enumeratorrange.hpp"
 #include "fixtures.hpp"
@@ -253,6 +254,70 @@ TEST(PairEnumerator, SourceErrorsPassOutUnchanged)
     Source later({1, 2, 3, 4}, 4);
     PairEnumerator<int> c(later);
     EXPECT_EQ(seen(c), "(1,2) (2,3) !bad item 4");
+}
+
+// ---------------------------------------------------------------------------
+// ComposedEnumerator with its source's class named
+
+// The running sums of a vector's numbers, the source named by its class.
+class RunningSums : public ComposedEnumerator<RunningSums, int, VectorEnumerator> {
+public:
+    using ComposedEnumerator::ComposedEnumerator;
+    void start(Borrowed<VectorEnumerator>& items)
+    {
+        _sum = 0;
+        items.first();
+        add(items);
+    }
+    void step(Borrowed<VectorEnumerator>& items)
+    {
+        items.next();
+        add(items);
+    }
+    bool ended(const Borrowed<VectorEnumerator>& items) const { return items.end(); }
+    int item(const Borrowed<VectorEnumerator>& /*items*/) const { return _sum; }
+
+private:
+    void add(const Borrowed<VectorEnumerator>& items)
+    {
+        if (!items.end()) {
+            _sum += items.current();
+        }
+    }
+    int _sum = 0;
+};
+
+// A VectorEnumerator that steps over every second item: its overrides are
+// the ones a handle calls, the class named being only its base.
+class EverySecond : public VectorEnumerator {
+public:
+    using VectorEnumerator::VectorEnumerator;
+    void next() override
+    {
+        VectorEnumerator::next();
+        if (!end()) {
+            VectorEnumerator::next();
+        }
+    }
+    std::size_t itemsLeft() const override { return 0; }
+};
+
+static_assert(!std::is_constructible_v<RunningSums, Enumerator<int>&>,
+              "only an object of the class named");
+
+TEST(ComposedEnumerator, CallsTheNamedSourceClassAndItsOverrides)
+{
+    const Items v{1, 2, 3, 4, 5};
+    VectorEnumerator all(v);
+    RunningSums sums(all);
+    EXPECT_EQ(seen(sums), "1 3 6 10 15 ");
+    EverySecond odd(v);
+    RunningSums oddSums(odd);
+    EXPECT_EQ(seen(oddSums), "1 4 9 ");
+    Counting<int> pr;
+    pr.addEnumerator(&oddSums);
+    pr.run();
+    EXPECT_EQ(pr.result(), 3U) << "under a pattern's loop as well";
 }
 
 // ---------------------------------------------------------------------------
