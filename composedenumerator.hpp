@@ -121,12 +121,12 @@
 /// compiler inlines. With Clang the sources' operations are too, and a walk
 /// costs what the hand loop over the sources does. GCC finds a source's
 /// object only after it has inlined, so it inlines a source's operations
-/// only where it knows the source's class from its name: where the class is
-/// named in SourceItems (each call is then direct if the class is final, or
-/// else inlined behind a test of the object's class, as long as no class in
-/// the file derives from it), or where one class alone in the file has the
-/// source's item type. Elsewhere each is a direct call that it doesn't
-/// inline, several times the hand loop's time for small items
+/// only where the source's class is known from its type alone: where the
+/// class is named in SourceItems, with any number of enumerator classes in
+/// the file as long as none is derived from the class named (a final class
+/// is called directly in any case), or where one class alone in the file
+/// has the source's item type. Elsewhere each is a direct call that it
+/// doesn't inline, several times the hand loop's time for small items
 /// (bench/README.md). A handle is three references; the class holds a
 /// reference to each source.
 #ifndef FAKTORIALIS_COMPOSEDENUMERATOR_HPP

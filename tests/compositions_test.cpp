@@ -50,6 +50,10 @@ static_assert(std::is_base_of_v<Enumerator<MergePair>, MergeEnumerator<int, int>
 static_assert(std::is_abstract_v<MergeEnumerator<int, int>>, "key is pure");
 static_assert(std::is_base_of_v<std::runtime_error, OrderError>);
 static_assert(!std::is_convertible_v<Enumerator<int>&, PairEnumerator<int>>, "explicit");
+static_assert(std::is_base_of_v<Enumerator<IntPair>, PairEnumerator<int, RangeEnumerator<int*>>>);
+static_assert(
+    !std::is_constructible_v<PairEnumerator<int, RangeEnumerator<int*>>, Enumerator<int>&>,
+    "only a source of the class named");
 
 // The range's item type comes from whichever enumerator it is given.
 using VectorEnumerator = RangeEnumerator<Items::const_iterator>;
@@ -119,10 +123,11 @@ private:
 };
 
 // The sums of the numbers grouped by their tens (-1 for -10..-19 and so on;
-// 0 for -9..9).
-class ByTens : public GroupEnumerator<int, int, int> {
+// 0 for -9..9), over any Enumerator<int> or over a source of class From.
+template <typename From = Enumerator<int>>
+class ByTensFrom : public GroupEnumerator<int, int, int, From> {
 public:
-    using GroupEnumerator::GroupEnumerator;
+    using GroupEnumerator<int, int, int, From>::GroupEnumerator;
 
 protected:
     int key(const int& e) const override { return e / 10; }
@@ -131,14 +136,20 @@ protected:
     int add(const int& a, const int& b) const override { return a + b; }
 };
 
-// The numbers merged by value.
-class ByValue : public MergeEnumerator<int, int> {
+using ByTens = ByTensFrom<>;
+
+// The numbers merged by value, of any Enumerator<int>s or of sources of
+// class From.
+template <typename From = Enumerator<int>>
+class ByValueFrom : public MergeEnumerator<int, int, From> {
 public:
-    using MergeEnumerator::MergeEnumerator;
+    using MergeEnumerator<int, int, From>::MergeEnumerator;
 
 protected:
     int key(const int& e) const override { return e; }
 };
+
+using ByValue = ByValueFrom<>;
 
 std::string show(const IntPair& p)
 {
@@ -232,6 +243,8 @@ TEST_P(PairTest, YieldsEachItemWithTheOneAfterIt)
     PairEnumerator<int> pairs(items);
     EXPECT_EQ(seen(pairs), c.pairs);
     EXPECT_EQ(seen(pairs), c.pairs) << "first() starts again";
+    PairEnumerator<int, Source> named(items);
+    EXPECT_EQ(seen(named), c.pairs) << "the source's class named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -344,6 +357,8 @@ TEST_P(GroupTest, FoldsEachRunOfEqualKeys)
     ByTens groups(items);
     EXPECT_EQ(seen(groups), c.groups);
     EXPECT_EQ(seen(groups), c.groups) << "first() starts again";
+    ByTensFrom<Source> named(items);
+    EXPECT_EQ(seen(named), c.groups) << "the source's class named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -649,6 +664,8 @@ TEST_P(MergeTest, YieldsEachKeyOfEitherSideInOrder)
     ByValue merged(left, right);
     EXPECT_EQ(seen(merged), c.pairs);
     EXPECT_EQ(seen(merged), c.pairs) << "first() starts again, its items numbered from 1";
+    ByValueFrom<Source> named(left, right);
+    EXPECT_EQ(seen(named), c.pairs) << "the sources' class named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
