@@ -9,8 +9,9 @@
 /// of equal keys, the merge of two sorted files. The class `Self` derives
 /// from ComposedEnumerator<Self, Item, SourceItems...>, takes its sources in
 /// the constructor, one Enumerator<SourceItem> for each SourceItem of
-/// SourceItems, and defines four member functions; each gets a handle to
-/// each source, in the order of SourceItems:
+/// SourceItems (or an object of the class named there, below), and defines
+/// four member functions; each gets a handle to each source, in the order of
+/// SourceItems:
 ///
 ///  - `void start(Borrowed<SourceItem>&...)`: what first() does;
 ///  - `void step(Borrowed<SourceItem>&...)`: what next() does;
@@ -86,15 +87,46 @@
 /// and another object created in its storage, which its borrowing forbids
 /// anyway).
 ///
+/// Naming a source's class. In place of the type of a source's items, an
+/// entry of SourceItems may be an enumerator class, a class derived from
+/// Enumerator<T>: the source is then an object of that class (or of one
+/// derived from it), its handle a Borrowed of that class, and current()
+/// returns T. A composition over `RangeEnumerator`s of a vector:
+///
+/// @code
+/// #include <vector>
+/// #include "rangeenumerator.hpp"
+///
+/// using Numbers = RangeEnumerator<std::vector<int>::const_iterator>;
+///
+/// class Doubled : public ComposedEnumerator<Doubled, int, Numbers> {
+/// public:
+///     using ComposedEnumerator::ComposedEnumerator;
+///     void start(Borrowed<Numbers>& numbers) { numbers.first(); }
+///     void step(Borrowed<Numbers>& numbers) { numbers.next(); }
+///     bool ended(const Borrowed<Numbers>& numbers) const { return numbers.end(); }
+///     int item(const Borrowed<Numbers>& numbers) const { return 2 * numbers.current(); }
+/// };
+///
+/// std::vector<int> v{4, 1};
+/// RangeEnumerator numbers(v);         // a Numbers
+/// Doubled doubled(numbers);
+/// doubled.first();
+/// const int item = doubled.current(); // item == 8
+/// @endcode
+///
 /// Cost: where the compiler sees the types (a pattern run over the
 /// enumerator, with both as locals of the function that calls run()), the
 /// enumerator's operations and the four functions are direct calls the
-/// compiler inlines. The sources' operations are too with Clang, and a walk
-/// costs what the hand loop over the sources does. GCC finds a source's class
-/// only after it has inlined: it inlines the source's operations where one
-/// class alone in the file can be the source (one class of enumerator of
-/// that item type), and otherwise makes each a direct call that it doesn't
-/// inline, several times the hand loop's time for small items
+/// compiler inlines. With Clang the sources' operations are too, and a walk
+/// costs what the hand loop over the sources does. GCC finds a source's
+/// object only after it has inlined, so it inlines a source's operations
+/// only where the source's class is known from its type alone: where the
+/// class is named in SourceItems, with any number of enumerator classes in
+/// the file as long as none is derived from the class named (a final class
+/// is called directly in any case), or where one class alone in the file
+/// has the source's item type. Elsewhere each is a direct call that it
+/// doesn't inline, several times the hand loop's time for small items
 /// (bench/README.md). A handle is three references; the class holds a
 /// reference to each source.
 #ifndef FAKTORIALIS_COMPOSEDENUMERATOR_HPP
@@ -113,8 +145,29 @@
 
 namespace faktorialis {
 
-/// An Enumerator<Item> built on borrowed enumerators of SourceItems..., its
-/// operations those of `Self`: start(), step(), ended() and item().
+namespace detail {
+
+// What an entry S of ComposedEnumerator's SourceItems names: a class derived
+// from some Enumerator<T>, the source's own class, whose items are Ts; or
+// else the type of the items, the source any Enumerator<S>.
+template <typename T>
+T composedItemOf(const Enumerator<T>* source);
+template <typename S, typename = void>
+struct ComposedSource {
+    using Class = Enumerator<S>;
+    using Item = S;
+};
+template <typename S>
+struct ComposedSource<S, std::void_t<decltype(detail::composedItemOf(std::declval<const S*>()))>> {
+    using Class = S;
+    using Item = decltype(detail::composedItemOf(std::declval<const S*>()));
+};
+
+}  // namespace detail
+
+/// An Enumerator<Item> built on borrowed enumerators of SourceItems... (item
+/// types, or enumerator classes), its operations those of `Self`: start(), step(), ended() and
+/// item().
 template <typename Self, typename Item, typename... SourceItems>
 class ComposedEnumerator : public Enumerator<Item> {
     static_assert(sizeof...(SourceItems) > 0, "an enumerator built on at least one source");
@@ -153,10 +206,10 @@ public:
             return ended;
         }
         /// The source's current(). Precondition: !end().
-        [[gnu::always_inline]] S current() const
+        [[gnu::always_inline]] typename detail::ComposedSource<S>::Item current() const
         {
             hold();
-            S item = _items.current();
+            typename detail::ComposedSource<S>::Item item = _items.current();
             hold();
             return item;
         }
@@ -173,20 +226,24 @@ public:
         friend class ComposedEnumerator;
         [[gnu::always_inline]] void hold() const { _owner.hold(_kept, Indices()); }
         [[gnu::always_inline]] Borrowed(const ComposedEnumerator& owner,
-                                        Enumerator<S>& items,
+                                        typename detail::ComposedSource<S>::Class& items,
                                         const Kept& kept)
             : _owner(owner), _items(items), _kept(kept)
         {
         }
 
         const ComposedEnumerator& _owner;
-        Enumerator<S>& _items;
+        typename detail::ComposedSource<S>::Class& _items;
         const Kept& _kept;
     };
 
-    /// Borrows `sources`, one for each of SourceItems, which must outlive
+    /// Borrows `sources`, one for each of SourceItems (an Enumerator of the
+    /// item type, or an object of the class named), which must outlive
     /// the enumerator. Nothing is read until first().
-    explicit ComposedEnumerator(Enumerator<SourceItems>&... sources) : _sources(sources...) {}
+    explicit ComposedEnumerator(typename detail::ComposedSource<SourceItems>::Class&... sources)
+        : _sources(sources...)
+    {
+    }
 
     /// Self's start(): starts the walk.
     [[gnu::always_inline]] void first() override { startWith(Indices()); }
@@ -206,8 +263,8 @@ private:
     // The i-th source, and a handle to it.
     template <std::size_t i, typename S>
     struct Held {
-        explicit Held(Enumerator<S>& source) : items(source) {}
-        Enumerator<S>& items;
+        explicit Held(typename detail::ComposedSource<S>::Class& source) : items(source) {}
+        typename detail::ComposedSource<S>::Class& items;
     };
     template <std::size_t i, typename S>
     struct Handle {
@@ -220,7 +277,10 @@ private:
     struct Sources;
     template <std::size_t... i>
     struct Sources<std::index_sequence<i...>> : Held<i, SourceItems>... {
-        explicit Sources(Enumerator<SourceItems>&... sources) : Held<i, SourceItems>(sources)... {}
+        explicit Sources(typename detail::ComposedSource<SourceItems>::Class&... sources)
+            : Held<i, SourceItems>(sources)...
+        {
+        }
     };
     template <typename Indexes>
     struct Handles;
@@ -238,7 +298,8 @@ private:
     };
 
     template <std::size_t i, typename S>
-    [[gnu::always_inline]] static Enumerator<S>* sourceOf(const Held<i, S>& held)
+    [[gnu::always_inline]] static typename detail::ComposedSource<S>::Class*
+    sourceOf(const Held<i, S>& held)
     {
         return &held.items;
     }

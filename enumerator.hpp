@@ -48,8 +48,9 @@
 /// and current(), each given a handle to each source that has the source's
 /// operations; the base holds what the fast path assumes of the sources,
 /// so that, with the objects as locals of the function that runs the
-/// procedure, the calls into the sources are direct and inlined as well.
-/// The even items of a source:
+/// procedure, the calls into the sources are direct and inlined as well
+/// (with GCC, where the source's class is named in place of its item type,
+/// as composedenumerator.hpp shows). The even items of a source:
 ///
 /// @code
 /// #include "composedenumerator.hpp"

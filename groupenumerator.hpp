@@ -76,7 +76,11 @@
 /// of short ones) is held at most twice at a time besides the source's own
 /// copy: as the item read ahead and its key, then as the group's key and the
 /// pair current() hands out; and within a run of long keys three times,
-/// while an item's key is compared with the group's.
+/// while an item's key is compared with the group's. With a fourth argument,
+/// an enumerator class, `GroupEnumerator<Item, Key, Value, Source>` takes
+/// only a source of that class (or of one derived from it): GCC then inlines
+/// the source's operations with any number of enumerator classes in the
+/// file (composedenumerator.hpp).
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
 
@@ -84,6 +88,7 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <type_traits>
 #include <utility>
 
 #include "composedenumerator.hpp"
@@ -91,21 +96,23 @@
 
 namespace faktorialis {
 
-/// The runs of equal key() of a borrowed Enumerator<Item>, each as its key
+/// The runs of equal key() of a borrowed Enumerator<Item> (or Source), each as its key
 /// and the fold of func() over it with add(), from neutral().
-template <typename Item, typename Key, typename Value>
-class GroupEnumerator
-    : public ComposedEnumerator<GroupEnumerator<Item, Key, Value>, std::pair<Key, Value>, Item> {
-    using Base = ComposedEnumerator<GroupEnumerator<Item, Key, Value>, std::pair<Key, Value>, Item>;
-    using Items = typename Base::template Borrowed<Item>;
+template <typename Item, typename Key, typename Value, typename Source = Enumerator<Item>>
+class GroupEnumerator : public ComposedEnumerator<GroupEnumerator<Item, Key, Value, Source>,
+                                                  std::pair<Key, Value>,
+                                                  Source> {
+    using Base = ComposedEnumerator<GroupEnumerator<Item, Key, Value, Source>,
+                                    std::pair<Key, Value>,
+                                    Source>;
+    using Items = typename Base::template Borrowed<Source>;
     friend Base;
+    static_assert(std::is_base_of_v<Enumerator<Item>, Source>, "a source of Items");
 
 public:
     /// Borrows `items`, which must outlive the enumerator. Nothing is read
     /// until first().
-    explicit GroupEnumerator(Enumerator<Item>& items) : Base(items), _group(), _ahead(), _aheadKey()
-    {
-    }
+    explicit GroupEnumerator(Source& items) : Base(items), _group(), _ahead(), _aheadKey() {}
 
 protected:
     /// The key that groups an item.

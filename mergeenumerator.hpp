@@ -69,7 +69,10 @@
 /// Cost: per source item, the source's next(), end() and current(), one
 /// key() and one or two < on keys; per pair, the copies of the Items that
 /// current() returns. One Item and one Key of each source are held, nothing
-/// is allocated.
+/// is allocated. With a third argument, an enumerator class,
+/// `MergeEnumerator<Item, Key, Source>` takes only sources of that class (or
+/// of classes derived from it): GCC then inlines the sources' operations with
+/// any number of enumerator classes in the file (composedenumerator.hpp).
 #ifndef FAKTORIALIS_MERGEENUMERATOR_HPP
 #define FAKTORIALIS_MERGEENUMERATOR_HPP
 
@@ -79,6 +82,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "composedenumerator.hpp"
@@ -87,21 +91,22 @@
 
 namespace faktorialis {
 
-/// The merge of two borrowed Enumerator<Item>s, each in strictly ascending
+/// The merge of two borrowed Enumerator<Item>s (or Sources), each in strictly ascending
 /// order of key(): one pair for each key, with the item of each source that
 /// has it.
-template <typename Item, typename Key>
+template <typename Item, typename Key, typename Source = Enumerator<Item>>
 class MergeEnumerator
-    : public ComposedEnumerator<MergeEnumerator<Item, Key>,
+    : public ComposedEnumerator<MergeEnumerator<Item, Key, Source>,
                                 std::pair<std::optional<Item>, std::optional<Item>>,
-                                Item,
-                                Item> {
-    using Base = ComposedEnumerator<MergeEnumerator<Item, Key>,
+                                Source,
+                                Source> {
+    using Base = ComposedEnumerator<MergeEnumerator<Item, Key, Source>,
                                     std::pair<std::optional<Item>, std::optional<Item>>,
-                                    Item,
-                                    Item>;
-    using Items = typename Base::template Borrowed<Item>;
+                                    Source,
+                                    Source>;
+    using Items = typename Base::template Borrowed<Source>;
     friend Base;
+    static_assert(std::is_base_of_v<Enumerator<Item>, Source>, "sources of Items");
 
 public:
     /// The items of the merge: the left item and the right item of one key;
@@ -110,7 +115,7 @@ public:
 
     /// Borrows `left` and `right`, which must outlive the enumerator.
     /// Nothing is read until first().
-    MergeEnumerator(Enumerator<Item>& left, Enumerator<Item>& right) : Base(left, right) {}
+    MergeEnumerator(Source& left, Source& right) : Base(left, right) {}
 
 protected:
     /// The key that orders and matches the items.

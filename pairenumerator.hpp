@@ -46,7 +46,11 @@
 ///
 /// Cost: per pair, the source's next(), end() and current() and the copies
 /// of two Items (one kept, one returned by current()); two Items are held,
-/// nothing is allocated.
+/// nothing is allocated. `PairEnumerator<Item, Source>` takes only a source
+/// of the enumerator class `Source` (or of a class derived from it), as
+/// `PairEnumerator<int, RangeEnumerator<std::vector<int>::const_iterator>>`:
+/// GCC then inlines the source's operations with any number of enumerator
+/// classes in the file (composedenumerator.hpp).
 #ifndef FAKTORIALIS_PAIRENUMERATOR_HPP
 #define FAKTORIALIS_PAIRENUMERATOR_HPP
 
@@ -54,6 +58,7 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <type_traits>
 #include <utility>
 
 #include "composedenumerator.hpp"
@@ -61,18 +66,20 @@
 
 namespace faktorialis {
 
-/// The pairs of consecutive items of a borrowed Enumerator<Item>.
-template <typename Item>
+/// The pairs of consecutive items of a borrowed Enumerator<Item>, or of a
+/// borrowed object of the enumerator class Source.
+template <typename Item, typename Source = Enumerator<Item>>
 class PairEnumerator
-    : public ComposedEnumerator<PairEnumerator<Item>, std::pair<Item, Item>, Item> {
-    using Base = ComposedEnumerator<PairEnumerator<Item>, std::pair<Item, Item>, Item>;
-    using Items = typename Base::template Borrowed<Item>;
+    : public ComposedEnumerator<PairEnumerator<Item, Source>, std::pair<Item, Item>, Source> {
+    using Base = ComposedEnumerator<PairEnumerator<Item, Source>, std::pair<Item, Item>, Source>;
+    using Items = typename Base::template Borrowed<Source>;
     friend Base;
+    static_assert(std::is_base_of_v<Enumerator<Item>, Source>, "a source of Items");
 
 public:
     /// Borrows `items`, which must outlive the enumerator. Nothing is read
     /// until first().
-    explicit PairEnumerator(Enumerator<Item>& items) : Base(items), _pair() {}
+    explicit PairEnumerator(Source& items) : Base(items), _pair() {}
 
 private:
     // first(): starts the source and reads its first item; the walk is on

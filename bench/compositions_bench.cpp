@@ -8,6 +8,14 @@
 //   Merge   Counting over a MergeEnumerator       keys in both of two sorted
 //                                                 vectors of 5 * 10^6 each
 //
+// each composition written two ways: Framework over any Enumerator<int>
+// (PairEnumerator<int>, ...), Named with the source's class named
+// (PairEnumerator<int, Numbers>, ...; composedenumerator.hpp). And, as the
+// second class of int items in the file that a user's program has, an
+// IntervalEnumerator under a Counting:
+//
+//   Interval  Counting over an IntervalEnumerator  multiples of 7 in 1..10^7
+//
 // Written as a user writes it: the objects are locals of an ordinary
 // function, built with the project's plain flags (no gnu::flatten, no
 // -fstrict-vtable-pointers). The hand loops index the vectors; the merge's
@@ -26,6 +34,7 @@
 
 #include "counting.hpp"
 #include "groupenumerator.hpp"
+#include "intervalenumerator.hpp"
 #include "mergeenumerator.hpp"
 #include "pairenumerator.hpp"
 #include "rangeenumerator.hpp"
@@ -35,6 +44,7 @@ namespace {
 constexpr std::size_t kItems = 10000000;
 
 using Items = std::vector<int>;
+using Numbers = RangeEnumerator<Items::const_iterator>;
 using IntPair = std::pair<int, int>;
 using MergePair = std::pair<std::optional<int>, std::optional<int>>;
 
@@ -113,12 +123,31 @@ protected:
     long long add(const long long& a, const long long& b) const override { return a + b; }
 };
 
+class NamedRunSums : public GroupEnumerator<int, int, long long, Numbers> {
+public:
+    using GroupEnumerator::GroupEnumerator;
+
+protected:
+    int key(const int& e) const override { return e / 16; }
+    long long func(const int& e) const override { return e; }
+    long long neutral() const override { return 0; }
+    long long add(const long long& a, const long long& b) const override { return a + b; }
+};
+
 class EvenSums : public Counting<std::pair<int, long long>> {
 protected:
     bool cond(const std::pair<int, long long>& e) const override { return e.second % 2 == 0; }
 };
 
 class ByValue : public MergeEnumerator<int, int> {
+public:
+    using MergeEnumerator::MergeEnumerator;
+
+protected:
+    int key(const int& e) const override { return e; }
+};
+
+class NamedByValue : public MergeEnumerator<int, int, Numbers> {
 public:
     using MergeEnumerator::MergeEnumerator;
 
@@ -162,8 +191,63 @@ unsigned long long frameworkInBoth(const Items& a, const Items& b)
     return pr.result();
 }
 
+unsigned long long namedDescents(const Items& v)
+{
+    RangeEnumerator items(v);
+    PairEnumerator<int, Numbers> pairs(items);
+    Descents pr;
+    pr.addEnumerator(&pairs);
+    pr.run();
+    return pr.result();
+}
+
+unsigned long long namedEvenRuns(const Items& v)
+{
+    RangeEnumerator items(v);
+    NamedRunSums groups(items);
+    EvenSums pr;
+    pr.addEnumerator(&groups);
+    pr.run();
+    return pr.result();
+}
+
+unsigned long long namedInBoth(const Items& a, const Items& b)
+{
+    RangeEnumerator left(a);
+    RangeEnumerator right(b);
+    NamedByValue merged(left, right);
+    InBoth pr;
+    pr.addEnumerator(&merged);
+    pr.run();
+    return pr.result();
+}
+
+class Sevens : public Counting<int> {
+protected:
+    bool cond(const int& e) const override { return e % 7 == 0; }
+};
+
+unsigned long long frameworkSevens(const Items& v)
+{
+    IntervalEnumerator numbers(1, static_cast<int>(v.size()));
+    Sevens pr;
+    pr.addEnumerator(&numbers);
+    pr.run();
+    return pr.result();
+}
+
 // ---------------------------------------------------------------------------
 // The hand loops
+
+unsigned long long handSevens(const Items& v)
+{
+    unsigned long long count = 0;
+    const int n = static_cast<int>(v.size());
+    for (int i = 1; i <= n; ++i) {
+        count += i % 7 == 0 ? 1U : 0U;
+    }
+    return count;
+}
 
 unsigned long long handDescents(const Items& v)
 {
@@ -253,6 +337,10 @@ void pairsFramework(benchmark::State& s)
 {
     overOne<frameworkDescents, handDescents>(s, randomItems());
 }
+void pairsNamed(benchmark::State& s)
+{
+    overOne<namedDescents, handDescents>(s, randomItems());
+}
 void groupsHand(benchmark::State& s)
 {
     overOne<handEvenRuns, frameworkEvenRuns>(s, runItems());
@@ -261,15 +349,32 @@ void groupsFramework(benchmark::State& s)
 {
     overOne<frameworkEvenRuns, handEvenRuns>(s, runItems());
 }
+void groupsNamed(benchmark::State& s)
+{
+    overOne<namedEvenRuns, handEvenRuns>(s, runItems());
+}
+void intervalHand(benchmark::State& s)
+{
+    overOne<handSevens, frameworkSevens>(s, randomItems());
+}
+void intervalFramework(benchmark::State& s)
+{
+    overOne<frameworkSevens, handSevens>(s, randomItems());
+}
 
 BENCHMARK(pairsHand)->Name("Pairs/Hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(pairsFramework)->Name("Pairs/Framework")->Unit(benchmark::kMillisecond);
+BENCHMARK(pairsNamed)->Name("Pairs/Named")->Unit(benchmark::kMillisecond);
 BENCHMARK(groupsHand)->Name("Groups/Hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(groupsFramework)->Name("Groups/Framework")->Unit(benchmark::kMillisecond);
+BENCHMARK(groupsNamed)->Name("Groups/Named")->Unit(benchmark::kMillisecond);
 BENCHMARK(overTwo<handInBoth, frameworkInBoth>)->Name("Merge/Hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(overTwo<frameworkInBoth, handInBoth>)
     ->Name("Merge/Framework")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(overTwo<namedInBoth, handInBoth>)->Name("Merge/Named")->Unit(benchmark::kMillisecond);
+BENCHMARK(intervalHand)->Name("Interval/Hand")->Unit(benchmark::kMillisecond);
+BENCHMARK(intervalFramework)->Name("Interval/Framework")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,20 +1,23 @@
 // usercomposition_bench.cpp - an enumerator of one's own built on a borrowed
 // enumerator, the running difference x2 - x1, x3 - x2, ... of 10^7 ints in
 // a std::vector, under a Summation of its positive items (the total rise),
-// written two ways as a user writes it, against the hand loop:
+// written in the ways a user writes it, against the hand loop:
 //
 //   Composed  on ComposedEnumerator, as composedenumerator.hpp teaches:
-//             start(), step(), ended() and item()
+//             start(), step(), ended() and item(), the source any
+//             Enumerator<int>
+//   Named     the same, the source's class named in the base's list:
+//             RangeEnumerator<Items::const_iterator>
 //   Plain     an Enumerator<int> of its own that holds its source by
 //             reference and defines first(), next(), end() and current(),
 //             as enumerator.hpp teaches for a sequence of one's own
 //   Pairs     the framework's PairEnumerator, the rise from each pair
 //   Hand      for (i = 1; i < n; ++i) over the vector
 //
-// Differences, PlainDifferences and RangeEnumerator are three classes of
-// one item type, int, in one file, as in a user's program; a composition's
-// calls into its source are then inlined only where the compiler finds the
-// source's class before it inlines (bench/README.md).
+// Differences, NamedDifferences, PlainDifferences and RangeEnumerator are
+// four classes of one item type, int, in one file, as in a user's program; a
+// composition's calls into its source are then inlined only where the
+// compiler knows the source's class before it inlines (bench/README.md).
 //
 // The objects are locals of an ordinary function, built with the project's
 // plain flags. Compare the three sides' times in one run.
@@ -82,6 +85,36 @@ private:
     int _difference = 0;
 };
 
+using Numbers = RangeEnumerator<Items::const_iterator>;
+
+class NamedDifferences : public ComposedEnumerator<NamedDifferences, int, Numbers> {
+public:
+    using ComposedEnumerator::ComposedEnumerator;
+    void start(Borrowed<Numbers>& numbers)
+    {
+        numbers.first();
+        if (!numbers.end()) {
+            _last = numbers.current();
+            step(numbers);
+        }
+    }
+    void step(Borrowed<Numbers>& numbers)
+    {
+        numbers.next();
+        if (!numbers.end()) {
+            const int e = numbers.current();
+            _difference = e - _last;
+            _last = e;
+        }
+    }
+    bool ended(const Borrowed<Numbers>& numbers) const { return numbers.end(); }
+    int item(const Borrowed<Numbers>& /*numbers*/) const { return _difference; }
+
+private:
+    int _last = 0;
+    int _difference = 0;
+};
+
 class PlainDifferences : public Enumerator<int> {
 public:
     explicit PlainDifferences(Enumerator<int>& numbers) : _numbers(numbers) {}
@@ -131,6 +164,16 @@ long long composedRise(const Items& v)
 {
     RangeEnumerator numbers(v);
     Differences steps(numbers);
+    TotalRise pr;
+    pr.addEnumerator(&steps);
+    pr.run();
+    return pr.result();
+}
+
+long long namedRise(const Items& v)
+{
+    RangeEnumerator numbers(v);
+    NamedDifferences steps(numbers);
     TotalRise pr;
     pr.addEnumerator(&steps);
     pr.run();
@@ -194,6 +237,7 @@ void overItems(benchmark::State& state)
 
 BENCHMARK(overItems<handRise>)->Name("Differences/Hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<composedRise>)->Name("Differences/Composed")->Unit(benchmark::kMillisecond);
+BENCHMARK(overItems<namedRise>)->Name("Differences/Named")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<plainRise>)->Name("Differences/Plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<pairsRise>)->Name("Differences/Pairs")->Unit(benchmark::kMillisecond);
 

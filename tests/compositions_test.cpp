@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "composedenumerator.hpp"
 #include "counting.hpp"
 #include "enumeratorrange.hpp"
 #include "fixtures.hpp"
@@ -49,6 +50,10 @@ static_assert(std::is_base_of_v<Enumerator<MergePair>, MergeEnumerator<int, int>
 static_assert(std::is_abstract_v<MergeEnumerator<int, int>>, "key is pure");
 static_assert(std::is_base_of_v<std::runtime_error, OrderError>);
 static_assert(!std::is_convertible_v<Enumerator<int>&, PairEnumerator<int>>, "explicit");
+static_assert(std::is_base_of_v<Enumerator<IntPair>, PairEnumerator<int, RangeEnumerator<int*>>>);
+static_assert(
+    !std::is_constructible_v<PairEnumerator<int, RangeEnumerator<int*>>, Enumerator<int>&>,
+    "only a source of the class named");
 
 // The range's item type comes from whichever enumerator it is given.
 using VectorEnumerator = RangeEnumerator<Items::const_iterator>;
@@ -118,10 +123,11 @@ private:
 };
 
 // The sums of the numbers grouped by their tens (-1 for -10..-19 and so on;
-// 0 for -9..9).
-class ByTens : public GroupEnumerator<int, int, int> {
+// 0 for -9..9), over any Enumerator<int> or over a source of class From.
+template <typename From = Enumerator<int>>
+class ByTensFrom : public GroupEnumerator<int, int, int, From> {
 public:
-    using GroupEnumerator::GroupEnumerator;
+    using GroupEnumerator<int, int, int, From>::GroupEnumerator;
 
 protected:
     int key(const int& e) const override { return e / 10; }
@@ -130,14 +136,20 @@ protected:
     int add(const int& a, const int& b) const override { return a + b; }
 };
 
-// The numbers merged by value.
-class ByValue : public MergeEnumerator<int, int> {
+using ByTens = ByTensFrom<>;
+
+// The numbers merged by value, of any Enumerator<int>s or of sources of
+// class From.
+template <typename From = Enumerator<int>>
+class ByValueFrom : public MergeEnumerator<int, int, From> {
 public:
-    using MergeEnumerator::MergeEnumerator;
+    using MergeEnumerator<int, int, From>::MergeEnumerator;
 
 protected:
     int key(const int& e) const override { return e; }
 };
+
+using ByValue = ByValueFrom<>;
 
 std::string show(const IntPair& p)
 {
@@ -231,6 +243,8 @@ TEST_P(PairTest, YieldsEachItemWithTheOneAfterIt)
     PairEnumerator<int> pairs(items);
     EXPECT_EQ(seen(pairs), c.pairs);
     EXPECT_EQ(seen(pairs), c.pairs) << "first() starts again";
+    PairEnumerator<int, Source> named(items);
+    EXPECT_EQ(seen(named), c.pairs) << "the source's class named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -253,6 +267,70 @@ TEST(PairEnumerator, SourceErrorsPassOutUnchanged)
     Source later({1, 2, 3, 4}, 4);
     PairEnumerator<int> c(later);
     EXPECT_EQ(seen(c), "(1,2) (2,3) !bad item 4");
+}
+
+// ---------------------------------------------------------------------------
+// ComposedEnumerator with its source's class named
+
+// The running sums of a vector's numbers, the source named by its class.
+class RunningSums : public ComposedEnumerator<RunningSums, int, VectorEnumerator> {
+public:
+    using ComposedEnumerator::ComposedEnumerator;
+    void start(Borrowed<VectorEnumerator>& items)
+    {
+        _sum = 0;
+        items.first();
+        add(items);
+    }
+    void step(Borrowed<VectorEnumerator>& items)
+    {
+        items.next();
+        add(items);
+    }
+    bool ended(const Borrowed<VectorEnumerator>& items) const { return items.end(); }
+    int item(const Borrowed<VectorEnumerator>& /*items*/) const { return _sum; }
+
+private:
+    void add(const Borrowed<VectorEnumerator>& items)
+    {
+        if (!items.end()) {
+            _sum += items.current();
+        }
+    }
+    int _sum = 0;
+};
+
+// A VectorEnumerator that steps over every second item: its overrides are
+// the ones a handle calls, the class named being only its base.
+class EverySecond : public VectorEnumerator {
+public:
+    using VectorEnumerator::VectorEnumerator;
+    void next() override
+    {
+        VectorEnumerator::next();
+        if (!end()) {
+            VectorEnumerator::next();
+        }
+    }
+    std::size_t itemsLeft() const override { return 0; }
+};
+
+static_assert(!std::is_constructible_v<RunningSums, Enumerator<int>&>,
+              "only an object of the class named");
+
+TEST(ComposedEnumerator, CallsTheNamedSourceClassAndItsOverrides)
+{
+    const Items v{1, 2, 3, 4, 5};
+    VectorEnumerator all(v);
+    RunningSums sums(all);
+    EXPECT_EQ(seen(sums), "1 3 6 10 15 ");
+    EverySecond odd(v);
+    RunningSums oddSums(odd);
+    EXPECT_EQ(seen(oddSums), "1 4 9 ");
+    Counting<int> pr;
+    pr.addEnumerator(&oddSums);
+    pr.run();
+    EXPECT_EQ(pr.result(), 3U) << "under a pattern's loop as well";
 }
 
 // ---------------------------------------------------------------------------
@@ -279,6 +357,8 @@ TEST_P(GroupTest, FoldsEachRunOfEqualKeys)
     ByTens groups(items);
     EXPECT_EQ(seen(groups), c.groups);
     EXPECT_EQ(seen(groups), c.groups) << "first() starts again";
+    ByTensFrom<Source> named(items);
+    EXPECT_EQ(seen(named), c.groups) << "the source's class named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -584,6 +664,8 @@ TEST_P(MergeTest, YieldsEachKeyOfEitherSideInOrder)
     ByValue merged(left, right);
     EXPECT_EQ(seen(merged), c.pairs);
     EXPECT_EQ(seen(merged), c.pairs) << "first() starts again, its items numbered from 1";
+    ByValueFrom<Source> named(left, right);
+    EXPECT_EQ(seen(named), c.pairs) << "the sources' class named";
 }
 
 INSTANTIATE_TEST_SUITE_P(
