@@ -147,19 +147,28 @@ namespace faktorialis {
 
 namespace detail {
 
-// What an entry S of ComposedEnumerator's SourceItems names: a class derived
-// from some Enumerator<T>, the source's own class, whose items are Ts; or
-// else the type of the items, the source any Enumerator<S>.
+/// The item type T of an enumerator class derived from Enumerator of T; declared
+/// only, for decltype.
 template <typename T>
 T composedItemOf(const Enumerator<T>* source);
+
+/// What an entry S of ComposedEnumerator's SourceItems names: the type of
+/// the items, the source any Enumerator of them.
 template <typename S, typename = void>
 struct ComposedSource {
+    /// The class the source is walked as.
     using Class = Enumerator<S>;
+    /// The type of the source's items.
     using Item = S;
 };
+
+/// An entry S that is a class derived from some Enumerator of T: the source's
+/// own class, whose items are Ts.
 template <typename S>
 struct ComposedSource<S, std::void_t<decltype(detail::composedItemOf(std::declval<const S*>()))>> {
+    /// The class the source is walked as.
     using Class = S;
+    /// The type of the source's items.
     using Item = decltype(detail::composedItemOf(std::declval<const S*>()));
 };
 
