@@ -6,12 +6,9 @@
 // counts nothing and a walk over an enumerator whose next() is out of line
 // may never end (ctest's timeout for these tests is short). The enumerators
 // here say [[gnu::noinline]] to keep those calls out of line.
-#include <array>
-#include <cstddef>
 #include <ostream>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,51 +16,14 @@
 #include "fixtures.hpp"
 #include "linearsearch.hpp"
 #include "maximumsearch.hpp"
+#include "outofline.hpp"
 #include "pairenumerator.hpp"
 #include "summation.hpp"
 
 namespace {
 
-using Items = std::vector<long long>;
-
-const Items kItems{3, -1, 4, -1, 5, 9, -2, 6};
-
-class FirstOutOfLine : public Enumerator<long long> {
-public:
-    FirstOutOfLine() : _from(kItems.cbegin()), _to(kItems.cend()), _cur(_from) {}
-    [[gnu::noinline]] void first() override { _cur = _from; }
-    void next() override { ++_cur; }
-    bool end() const override { return _cur == _to; }
-    long long current() const override { return *_cur; }
-
-private:
-    Items::const_iterator _from;
-    Items::const_iterator _to;
-    Items::const_iterator _cur;
-};
-
-class NextOutOfLine : public Enumerator<long long> {
-public:
-    NextOutOfLine()
-    {
-        for (std::size_t i = 0; i < kItems.size(); ++i) {
-            _states.at(i) = State{kItems[i], i + 1};
-        }
-        _states.back() = State{0, 0};
-    }
-    void first() override { _cur = _states.front(); }
-    [[gnu::noinline]] void next() override { _cur = _states.at(_cur.following); }
-    bool end() const override { return _cur.following == 0; }
-    long long current() const override { return _cur.item; }
-
-private:
-    struct State {
-        long long item;
-        std::size_t following;  // 0 at the end
-    };
-    std::array<State, 9> _states{};
-    State _cur{};
-};
+using testing_outofline::FirstOutOfLine;
+using testing_outofline::NextOutOfLine;
 
 class Negatives : public Counting<long long> {
 protected:

@@ -18,13 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "enumeratorrange.hpp"
+#include "outofline.hpp"
 #include "rangeenumerator.hpp"
 
 namespace {
 
-using Items = std::vector<long long>;
+using testing_outofline::Items;
 
-const Items kItems{3, -1, 4, -1, 5, 9, -2, 6};
+const Items& kItems = testing_outofline::kOutOfLineItems;
 
 // What the five walks over one range give, in this order.
 struct Answers {
@@ -81,44 +82,8 @@ Answers& answersFromMain()
     return answers;
 }
 
-// The items of kItems; first() copies an iterator onto the cursor, out of
-// line.
-class FirstOutOfLine : public Enumerator<long long> {
-public:
-    FirstOutOfLine() : _from(kItems.cbegin()), _to(kItems.cend()), _cur(_from) {}
-    [[gnu::noinline]] void first() override { _cur = _from; }
-    void next() override { ++_cur; }
-    bool end() const override { return _cur == _to; }
-    long long current() const override { return *_cur; }
-
-private:
-    Items::const_iterator _from, _to, _cur;
-};
-
-// The items of kItems as a chain of states; next() copies the following
-// state onto the cursor, out of line.
-class NextOutOfLine : public Enumerator<long long> {
-public:
-    NextOutOfLine()
-    {
-        for (std::size_t i = 0; i < kItems.size(); ++i) {
-            _states.at(i) = State{kItems[i], i + 1};
-        }
-        _states.back() = State{0, 0};
-    }
-    void first() override { _cur = _states.front(); }
-    [[gnu::noinline]] void next() override { _cur = _states.at(_cur.following); }
-    bool end() const override { return _cur.following == 0; }
-    long long current() const override { return _cur.item; }
-
-private:
-    struct State {
-        long long item;
-        std::size_t following;  // 0 at the end
-    };
-    std::array<State, 9> _states{};
-    State _cur{};
-};
+using testing_outofline::FirstOutOfLine;
+using testing_outofline::NextOutOfLine;
 
 Answers fromMain()
 {
