@@ -88,13 +88,11 @@
 #else
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <tuple>
 #include <type_traits>
 #include <utility>

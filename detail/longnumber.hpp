@@ -219,17 +219,27 @@ private:
         return p + 1;
     }
 
+    // What both grammars take before the number: blanks, then a sign. True
+    // where `c` was one of them.
+    bool leadStep(char c)
+    {
+        if (isBlank(c)) {
+            return true;
+        }
+        if (c == '+' || c == '-') {
+            _negative = c == '-';
+            _state = State::SIGN;
+            return true;
+        }
+        return false;
+    }
+
     void integerStep(char c)
     {
         const bool digit = isDigit(c, _base);
         switch (_state) {
         case State::LEAD:
-            if (isBlank(c)) {
-                return;
-            }
-            if (c == '+' || c == '-') {
-                _negative = c == '-';
-                _state = State::SIGN;
+            if (leadStep(c)) {
                 return;
             }
             [[fallthrough]];
@@ -273,12 +283,7 @@ private:
         const bool digit = digitValue<10>(c) < 10;
         switch (_state) {
         case State::LEAD:
-            if (isBlank(c)) {
-                return;
-            }
-            if (c == '+' || c == '-') {
-                _negative = c == '-';
-                _state = State::SIGN;
+            if (leadStep(c)) {
                 return;
             }
             [[fallthrough]];
