@@ -70,9 +70,13 @@ static_assert(
 // Calling order
 
 // Each logs its hooks; the even items are the ones that qualify.
-class LoggedCopying : public Copying<int> {
+template <typename Pattern>
+class Logged : public Pattern {
 public:
-    explicit LoggedCopying(Log& log) : _log(log) {}
+    template <typename... Arguments>
+    explicit Logged(Log& log, Arguments&... arguments) : Pattern(arguments...), _log(log)
+    {
+    }
 
 protected:
     bool cond(const int& e) const override
@@ -90,45 +94,9 @@ private:
     Log& _log;
 };
 
-class LoggedPartitioning : public Partitioning<int> {
-public:
-    explicit LoggedPartitioning(Log& log) : _log(log) {}
-
-protected:
-    bool cond(const int& e) const override
-    {
-        _log.push_back("cond:" + std::to_string(e));
-        return e % 2 == 0;
-    }
-    int func(const int& e) const override
-    {
-        _log.push_back("func:" + std::to_string(e));
-        return e;
-    }
-
-private:
-    Log& _log;
-};
-
-class LoggedWriting : public Writing<int> {
-public:
-    LoggedWriting(Log& log, std::ostream& out) : Writing<int>(out), _log(log) {}
-
-protected:
-    bool cond(const int& e) const override
-    {
-        _log.push_back("cond:" + std::to_string(e));
-        return e % 2 == 0;
-    }
-    int func(const int& e) const override
-    {
-        _log.push_back("func:" + std::to_string(e));
-        return e;
-    }
-
-private:
-    Log& _log;
-};
+using LoggedCopying = Logged<Copying<int>>;
+using LoggedPartitioning = Logged<Partitioning<int>>;
+using LoggedWriting = Logged<Writing<int>>;
 
 class LoggedInPlace : public InPlaceSummation<int, long long> {
 public:
