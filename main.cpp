@@ -46,54 +46,26 @@ protected:
 
 namespace {
 
-/// The factorial of k as a Faktorialis over [2, k]: the walk itself, where
-/// run() and every hook are inlined because the types of pr and enor are
-/// known here.
-inline int factorialWalk(int k)
+/// The factorial of k as a Faktorialis over [2, k]; run() and every hook are
+/// inlined, because the types of pr and enor are known here.
+///
+/// On x86-64 the walk is built three times, and the dynamic loader picks the
+/// widest build the CPU runs, once, as the program starts: the baseline
+/// (SSE2, which has no 32-bit vector multiply, so the product stays scalar or
+/// is emulated), AVX2 (8 products at a time) and AVX-512 (16). The choice
+/// depends on the CPU's features only, and every build gives the same
+/// answers. FAKTORIALIS_BASELINE_ONLY leaves the baseline alone (the
+/// faktorialis_baseline target); elsewhere there is nothing to choose.
+#if defined(__x86_64__) && !defined(FAKTORIALIS_BASELINE_ONLY)
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+#endif
+int factorial(int k)
 {
     Faktorialis pr;
     IntervalEnumerator enor(2, k);
     pr.addEnumerator(&enor);
     pr.run();
     return pr.result();
-}
-
-/// factorialWalk() for the architecture's baseline instruction set.
-int factorialBaseline(int k)
-{
-    return factorialWalk(k);
-}
-
-// The x86-64 baseline (SSE2) has no 32-bit vector multiply, so the product
-// stays scalar or is emulated; AVX2 has one. FAKTORIALIS_BASELINE_ONLY leaves
-// the second build out (the faktorialis_baseline target), and elsewhere there
-// is nothing to choose.
-#if defined(__x86_64__) && !defined(FAKTORIALIS_BASELINE_ONLY)
-#define FAKTORIALIS_AVX2_WALK
-
-/// factorialWalk() compiled for AVX2, where the compiler vectorises the
-/// product. Call it only on a CPU with AVX2; same answers as
-/// factorialBaseline(). Flattened because GCC otherwise calls the one
-/// baseline copy of factorialWalk() from here, and the product is never
-/// vectorised.
-[[gnu::flatten, gnu::target("avx2")]] int factorialAvx2(int k)
-{
-    return factorialWalk(k);
-}
-#endif
-
-/// The factorial of k, by the fastest build of the walk this CPU runs. The
-/// choice depends on the CPU's features only, and on nothing the program
-/// reads; without a second build (another architecture, or a baseline-only
-/// build) it is the baseline.
-int factorial(int k)
-{
-#ifdef FAKTORIALIS_AVX2_WALK
-    if (__builtin_cpu_supports("avx2")) {
-        return factorialAvx2(k);
-    }
-#endif
-    return factorialBaseline(k);
 }
 
 /// Space, \t, \n, \v, \f or \r: what the "C" locale counts as white space.

@@ -6,7 +6,9 @@
 #    holds the baseline walk alone.
 #  - the native build's own faktorialis on an x86-64 CPU with AVX but without
 #    AVX2, where it must pick the baseline walk: the AVX2 one would stop with
-#    an illegal instruction.
+#    an illegal instruction;
+#  - the same on an x86-64 CPU with AVX2 but without AVX-512, where it must
+#    pick the AVX2 walk (the emulator has no AVX-512 at all).
 # Left out under emulation: program_test's full-range rows (2^31 - 2
 # elements), and hostile_input_test's large inputs, whose peak memory would
 # count the emulator's own; the differential test runs with fewer inputs.
@@ -55,3 +57,8 @@ blackBox "$cross/faktorialis-aarch64" 300
 emulated "$cross/faktorialis-no-avx2" qemu-x86_64 -cpu SandyBridge,-x2apic,-tsc-deadline \
   "$native/faktorialis"
 blackBox "$cross/faktorialis-no-avx2" 100
+
+# Haswell: AVX2, no AVX-512; again without what the emulator lacks.
+emulated "$cross/faktorialis-no-avx512" qemu-x86_64 \
+  -cpu Haswell-noTSX,-x2apic,-tsc-deadline,-pcid,-invpcid "$native/faktorialis"
+blackBox "$cross/faktorialis-no-avx512" 100
