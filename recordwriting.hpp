@@ -86,9 +86,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <ios>  // std::locale as well, without the facets of <locale>
 #include <limits>
-#include <locale>
-#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -215,7 +215,7 @@ private:
             _line.resize(size + static_cast<std::size_t>(last - first));
         } else {
             if (!_format) {
-                _format = std::make_unique<std::ostringstream>();
+                _format.emplace();
                 _format->imbue(std::locale::classic());
                 if constexpr (std::is_floating_point_v<Field>) {
                     _format->precision(std::numeric_limits<Field>::max_digits10);
@@ -276,7 +276,7 @@ private:
     char _separator;
     std::vector<std::string> _header;
     std::string _line;
-    std::unique_ptr<std::ostringstream> _format;
+    std::optional<std::ostringstream> _format;
     unsigned long long _count = 0;
 };
 

@@ -61,8 +61,7 @@
 #else
 
 #include <cstddef>
-#include <ios>
-#include <locale>
+#include <ios>  // std::locale as well, without the facets of <locale>
 #include <optional>
 #include <sstream>
 #include <string>

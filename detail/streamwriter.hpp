@@ -58,9 +58,8 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <ios>
+#include <ios>  // std::locale as well, without the facets of <locale>
 #include <limits>
-#include <locale>
 #include <ostream>
 #include <streambuf>
 #include <string>

@@ -31,7 +31,9 @@ checks that must hold when the example runs:
   - any other part is prose and is left alone.
 Every check must also be reached: one that never runs fails the example.
 A block with a main() of its own is compiled and run as it is, on empty
-input, and must exit with status 0. A block that is only a piece of code, such as the loop of a member function,
+input, and must exit with status 0; in Markdown, where the next thing after
+it is a plain ``` block that starts with a `$ ` command line, the lines
+after that one are what the program must write to standard output. A block that is only a piece of code, such as the loop of a member function,
 is wrapped in the code it needs (CONTEXTS below).
 
   doc_examples.py --cxx g++ --root DIR --work DIR [--flag F]... \
@@ -113,6 +115,7 @@ class Block:
         self.path = path  # as shown in messages
         self.lines = lines  # [(line number, text)]
         self.complete = complete  # a Markdown block: no prelude
+        self.output = None  # the standard output shown after a program, or None
 
 
 def header_blocks(path, shown):
@@ -150,19 +153,40 @@ def declares_class(path):
 
 
 def markdown_blocks(path, shown):
-    """The ```cpp blocks of a Markdown file."""
+    """The ```cpp blocks of a Markdown file, each with the output shown right
+    after it: a plain ``` block whose first line is a `$ ` command."""
     blocks, current = [], None
     with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if current is None and line.strip() == "```cpp":
-                current = []
-            elif current is not None and line.strip() == "```":
-                blocks.append(Block(shown, current, True))
-                current = None
-            elif current is not None:
-                current.append((number, line))
+        lines = [line.rstrip("\n") for line in f]
+    for index, line in enumerate(lines):
+        if current is None and line.strip() == "```cpp":
+            current = []
+        elif current is not None and line.strip() == "```":
+            block = Block(shown, current, True)
+            block.output = shown_output(lines, index + 1)
+            blocks.append(block)
+            current = None
+        elif current is not None:
+            current.append((index + 1, line))
     return blocks
+
+
+def shown_output(lines, start):
+    """The output in the plain ``` block that comes next from `start` on,
+    after blank lines only, if it starts with a `$ ` command line: the lines
+    after that one, each ended by a newline. None where there is none."""
+    while start < len(lines) and lines[start].strip() == "":
+        start += 1
+    if start + 1 >= len(lines) or lines[start].strip() != "```":
+        return None
+    if not lines[start + 1].startswith("$ "):
+        return None
+    output = []
+    for line in lines[start + 2 :]:
+        if line.strip() == "```":
+            return "".join(text + "\n" for text in output)
+        output.append(line)
+    return None
 
 
 def outside_literals(text):
@@ -313,6 +337,8 @@ def build_and_run(job):
     source = os.path.join(args.work, name + ".cpp")
     program = os.path.join(args.work, name)
     text, count = translation_unit(block, includes)
+    if block.output is not None:
+        count += 1
     with open(source, "w", encoding="utf-8") as f:
         f.write(text)
     first = block.lines[0][0]
@@ -328,6 +354,10 @@ def build_and_run(job):
     if ran.returncode != 0:
         message = "failed with status %d (%s):\n%s%s" % (
             ran.returncode, source, ran.stdout, ran.stderr)
+        return False, label, message, count
+    if block.output is not None and ran.stdout != block.output:
+        message = "wrote %r, not the output shown after it, %r (%s)" % (
+            ran.stdout, block.output, source)
         return False, label, message, count
     return True, label, "", count
 
