@@ -196,7 +196,7 @@ private:
             advance(false);
             return;
         }
-        const std::string_view area = detail::StreamReader::held(_stream.buffer());
+        const std::string_view area = _stream.held();
         if (area.empty()) {
             advance(false);
             return;
@@ -270,14 +270,13 @@ private:
     bool readRest()
     {
         for (;;) {
-            const std::streambuf& buf = _stream.buffer();
-            std::string_view area = detail::StreamReader::held(buf);
+            std::string_view area = _stream.held();
             if (area.empty()) {
                 const detail::StreamReader::IntType c = _stream.peek();
                 if (Traits::eq_int_type(c, Traits::eof())) {
                     return ended(_split.finish(*this));
                 }
-                area = detail::StreamReader::held(buf);
+                area = _stream.held();
                 if (area.empty()) {  // no get area: one character at a time
                     const char ch = Traits::to_char_type(c);
                     const detail::FieldSplitter::Step step = _split.split(&ch, &ch + 1, *this);

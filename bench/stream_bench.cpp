@@ -5,6 +5,11 @@
 //                                   DIR/doubles.txt (10^7 doubles) and
 //                                   DIR/scores.csv (10^6 name,score lines)
 //   stream_bench VARIANT FILE       prints the variant's answer for FILE
+//   stream_bench VARIANT stdin      the same for standard input, read by
+//                                   std::cin as it is, synchronised with C
+//                                   stdio (the file redirected to it)
+//   stream_bench VARIANT unsynced   the same after
+//                                   std::ios_base::sync_with_stdio(false)
 //
 // Variants: negatives of ints.txt by StreamEnumerator under Counting
 // (`count-enumerator`), by `while (in >> x)` (`count-extract`) and by
@@ -230,11 +235,19 @@ try {
         writeFiles(args[2]);
         return 0;
     }
-    std::ifstream in(args[2]);
-    if (!in) {
-        std::fprintf(stderr, "stream_bench: can't open %s\n", args[2].c_str());
-        return 1;
+    const bool standardInput = args[2] == "stdin" || args[2] == "unsynced";
+    if (args[2] == "unsynced") {
+        std::ios_base::sync_with_stdio(false);
     }
+    std::ifstream file;
+    if (!standardInput) {
+        file.open(args[2]);
+        if (!file) {
+            std::fprintf(stderr, "stream_bench: can't open %s\n", args[2].c_str());
+            return 1;
+        }
+    }
+    std::istream& in = standardInput ? std::cin : file;
     std::cout.precision(17);
     if (variant == "count-enumerator") {
         std::cout << countByEnumerator(in) << '\n';
