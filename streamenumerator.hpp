@@ -114,6 +114,7 @@
 #include <type_traits>
 
 #include "detail/blank.hpp"
+#include "detail/itemline.hpp"
 #include "detail/itemreader.hpp"
 #include "detail/singlepass.hpp"
 #include "detail/streamreader.hpp"
@@ -125,7 +126,7 @@ namespace faktorialis {
 /// Enumerates the Items read from a borrowed std::istream, one
 /// blank-delimited token each. Single-pass; throws StreamError on bad data.
 template <typename Item>
-class StreamEnumerator : public Enumerator<Item> {
+class StreamEnumerator : public Enumerator<Item>, public detail::ItemLine {
 public:
     /// Borrows `in`, which must outlive the enumerator. Nothing is read
     /// until first().
@@ -170,6 +171,10 @@ public:
     /// The 1-based line on which the current item starts (lines end at
     /// \n). After the end, the line the stream ended on.
     std::uint64_t line() const { return _walk.line(_stream); }
+
+    /// line(), for a composition that holds the enumerator as a plain
+    /// Enumerator and reports an error (mergeenumerator.hpp).
+    std::uint64_t itemLine() const override { return line(); }
 
 private:
     // Reads the next token and makes it the current item; at a clean end the
