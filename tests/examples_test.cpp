@@ -60,6 +60,37 @@ const Input pipe = Input::Pipe;
 const Input closed = Input::Closed;        // reading fails with EBADF
 const Input directory = Input::Directory;  // reading fails with EISDIR
 
+// Input of many blocks of C stdio's buffer, read through a pipe by std::cin
+// synchronised with C stdio: name,score lines, the highest on record 20001.
+std::string manyScores()
+{
+    std::string s = "name,score\n";
+    for (int i = 1; i <= 30000; ++i) {
+        s += i == 20001 ? "top,5000\n"
+                        : "p" + std::to_string(i) + "," + std::to_string(i % 1000) + "\n";
+    }
+    return s;
+}
+
+// Thirty keys of a thousand lines each, and their totals.
+std::string manyAmounts()
+{
+    std::string s;
+    for (int i = 0; i < 30000; ++i) {
+        s += "k" + std::to_string(i / 1000) + (i % 2 == 0 ? " 3\n" : " -1\n");
+    }
+    return s;
+}
+
+std::string manyTotals()
+{
+    std::string s;
+    for (int k = 0; k < 30; ++k) {
+        s += "k" + std::to_string(k) + " 1000\n";
+    }
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Largest,
     ExampleTest,
@@ -228,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 0},
         Session{"BlankLinesNoLineEnd", totals, "\nx 1\n\n  x\t2", pipe, "x 3\n", "", 0},
+        Session{"ManyBlocksThroughAPipe", totals, manyAmounts(), pipe, manyTotals(), "", 0},
         Session{"Empty", totals, "", pipe, "", "", 0},
         Session{"Extremes",
                 totals,
@@ -387,7 +419,14 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Topscore,
     ExampleTest,
-    testing::Values(Session{"HeaderAndQuotedNames",
+    testing::Values(Session{"ManyBlocksThroughAPipe",
+                            topscore,
+                            manyScores(),
+                            pipe,
+                            "topscore: top with 5000 (line 20002)\n",
+                            "",
+                            0},
+                    Session{"HeaderAndQuotedNames",
                             topscore,
                             "name,score\nada,36\n\"Lovelace, A.\",41\nbob,41\n",
                             pipe,
