@@ -201,7 +201,7 @@ private:
             advance(false);
             return;
         }
-        const std::string_view area = _stream.held();
+        const std::string_view area = detail::StreamReader::held(_stream.buffer());
         if (area.empty()) {
             advance(false);
             return;
@@ -275,13 +275,13 @@ private:
     bool readRest()
     {
         for (;;) {
-            std::string_view area = _stream.held();
+            std::string_view area = _stream.available();
             if (area.empty()) {
                 const detail::StreamReader::IntType c = _stream.peek();
                 if (Traits::eq_int_type(c, Traits::eof())) {
                     return ended(_split.finish(*this));
                 }
-                area = _stream.held();
+                area = _stream.available();
                 if (area.empty()) {  // no get area: one character at a time
                     const char ch = Traits::to_char_type(c);
                     const detail::FieldSplitter::Step step = _split.split(&ch, &ch + 1, *this);

@@ -86,7 +86,10 @@
 /// std::string must be readable with >>.
 ///
 /// Cost: per item, the characters are scanned where the stream buffer holds
-/// them, a block at a time. The common token, a number that lies whole in the
+/// them, a block at a time; std::cin synchronised with C stdio is scanned
+/// where stdin's FILE holds them (libstdc++ on the GNU C library; elsewhere
+/// it is read a character at a time: call
+/// std::ios_base::sync_with_stdio(false) there). The common token, a number that lies whole in the
 /// buffer's current block with the blank after it, is read inline in next(),
 /// where it stands (a plain decimal integer digit by digit, a floating-point
 /// number by std::from_chars); everything else takes the careful way, a call
@@ -215,7 +218,7 @@ private:
             } else if (!_reader.readHeld(area.substr(start), _current, used)) {
                 return false;
             }
-            _stream.consumeHeld(start + used, lines);
+            _stream.consumeBuffered(start + used, lines);
             _walk.begin(_stream.line());
             _walk.deliver();
             return true;
@@ -240,7 +243,7 @@ private:
             }
             _walk.begin(_stream.line());
             std::size_t used = 0;
-            if (_reader.readHeld(_stream.held(), _current, used)) {
+            if (_reader.readHeld(_stream.available(), _current, used)) {
                 _stream.consumeHeld(used);  // a number read where it stands
                 _walk.deliver();
                 return;

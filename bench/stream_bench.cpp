@@ -10,6 +10,9 @@
 //                                   stdio (the file redirected to it)
 //   stream_bench VARIANT unsynced   the same after
 //                                   std::ios_base::sync_with_stdio(false)
+//   stream_bench VARIANT stdin-untied, unsynced-untied
+//                                   the same with std::cin tied to no
+//                                   output stream
 //
 // Variants: negatives of ints.txt by StreamEnumerator under Counting
 // (`count-enumerator`), by `while (in >> x)` (`count-extract`) and by
@@ -235,9 +238,14 @@ try {
         writeFiles(args[2]);
         return 0;
     }
-    const bool standardInput = args[2] == "stdin" || args[2] == "unsynced";
-    if (args[2] == "unsynced") {
+    const bool untied = args[2] == "stdin-untied" || args[2] == "unsynced-untied";
+    const bool unsynced = args[2] == "unsynced" || args[2] == "unsynced-untied";
+    const bool standardInput = untied || unsynced || args[2] == "stdin";
+    if (unsynced) {
         std::ios_base::sync_with_stdio(false);
+    }
+    if (untied) {
+        std::cin.tie(nullptr);
     }
     std::ifstream file;
     if (!standardInput) {

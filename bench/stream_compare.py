@@ -7,7 +7,8 @@ each and the median of the rounds' ratios (a ratio taken within one round
 holds when the machine's speed drifts between rounds). The variants of a pair
 must print the same answer. A variant named `VARIANT@stdin` reads the file
 as its standard input through std::cin synchronised with C stdio,
-`VARIANT@unsynced` the same after sync_with_stdio(false).
+`VARIANT@unsynced` the same after sync_with_stdio(false); `-untied` after
+either, with std::cin.tie(nullptr).
 
     stream_compare.py STREAM_BENCH [--dir DIR] [--runs 5] [--compiler NAME]
 """
@@ -26,6 +27,8 @@ PAIRS = [
     ("scores.csv", "top-records", "top-getline", "<= 1.5"),
     ("ints.txt", "count-enumerator@stdin", "count-enumerator@unsynced", "<= 1.3"),
     ("scores.csv", "top-records@stdin", "top-records@unsynced", "<= 1.3"),
+    ("ints.txt", "count-enumerator@stdin-untied", "count-enumerator@unsynced-untied", ""),
+    ("scores.csv", "top-records@stdin-untied", "top-records@unsynced-untied", ""),
     ("ints.txt", "count-extract@stdin", "count-extract@unsynced", ""),
     ("scores.csv", "top-getline@stdin", "top-getline@unsynced", ""),
 ]

@@ -158,7 +158,7 @@ public:
     }
 
     /// The characters from the stream's position up to the first for which
-    /// `stop(c)` holds, consumed, if the buffer holds them and that character
+    /// `stop(c)` holds, consumed, if available() holds them and that character
     /// (which is left unread); otherwise an empty view, and nothing is
     /// consumed. The view lasts until the stream is read again. Where it is
     /// empty, take() does the work; this only spares a copy. `stop('\n')`
@@ -166,7 +166,7 @@ public:
     template <typename Stop>
     std::string_view takeHeld(Stop stop)
     {
-        const std::string_view area = held();
+        const std::string_view area = available();
         const char* const p = area.data();
         const char* const e = p + area.size();
         const char* q = p;
@@ -180,11 +180,15 @@ public:
         return {p, static_cast<std::size_t>(q - p)};
     }
 
-    /// What the buffer holds from the stream's position on, unread (for a
-    /// buffer that reads a C stdio FILE, what the FILE holds); empty where it
-    /// holds nothing yet, or has no get area and no FILE to scan. See
+    /// What the stream buffer's get area holds from the stream's position
+    /// on, unread; empty where it holds nothing yet or has no get area (a
+    /// buffer that reads a C stdio FILE: see available()). See
     /// consumeHeld().
-    std::string_view held() const
+    std::string_view held() const { return held(buffer()); }
+
+    /// held(), or for a buffer that reads a C stdio FILE what the FILE
+    /// holds, unread. See consumeHeld().
+    std::string_view available() const
     {
         const std::streambuf* const b = _in.rdbuf();
         if (b == _synced) {
@@ -193,7 +197,8 @@ public:
         return held(*b);
     }
 
-    /// Consumes the first `n` characters of held(), which must hold no \n.
+    /// Consumes the first `n` characters of available() (or of held()), which
+    /// must hold no \n.
     void consumeHeld(std::size_t n)
     {
         std::streambuf* const b = _in.rdbuf();
@@ -202,6 +207,14 @@ public:
             return;
         }
         Area::advance(*b, static_cast<std::ptrdiff_t>(n));
+    }
+
+    /// Consumes the first `n` characters of held(), of which `lines` are \n;
+    /// held() must not have been empty.
+    void consumeBuffered(std::size_t n, std::uint64_t lines)
+    {
+        Area::advance(buffer(), static_cast<std::ptrdiff_t>(n));
+        _line += lines;
     }
 
     /// The stream's buffer.
@@ -215,7 +228,8 @@ public:
         return {p, static_cast<std::size_t>(Area::last(buf) - p)};
     }
 
-    /// Consumes the first `n` characters of held(), of which `lines` are \n.
+    /// Consumes the first `n` characters of available() (or of held()), of
+    /// which `lines` are \n.
     void consumeHeld(std::size_t n, std::uint64_t lines)
     {
         consumeHeld(n);
@@ -303,7 +317,7 @@ private:
     IntType consume(Go go, Sink& sink)
     {
         for (;;) {
-            const std::string_view area = held();
+            const std::string_view area = available();
             const char* const p = area.data();
             const char* const e = p + area.size();
             if (p == e) {
@@ -311,7 +325,7 @@ private:
                 if (Traits::eq_int_type(c, Traits::eof())) {
                     return c;
                 }
-                if (held().empty()) {
+                if (available().empty()) {
                     // No get area: one character at a time.
                     const char ch = Traits::to_char_type(c);
                     if (!go(ch)) {
