@@ -27,14 +27,16 @@ namespace faktorialis::detail {
 inline std::string quoted(const std::string& text)
 {
     const std::size_t shown = 40;
-    const char* const digits = "0123456789abcdef";
+    const auto hexDigit = [](unsigned d) {
+        return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10));
+    };
     std::string q = "\"";
     for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte < 0x20 || byte >= 0x7f) {
             q += "\\x";
-            q += digits[byte / 16];
-            q += digits[byte % 16];
+            q += hexDigit(byte / 16U);
+            q += hexDigit(byte % 16U);
         } else {
             q += text[i];
         }

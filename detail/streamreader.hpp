@@ -362,7 +362,7 @@ private:
 #if defined(__GLIBCXX__) && defined(__GLIBC__)
         using Synced = __gnu_cxx::stdio_sync_filebuf<char>;
         if (b != nullptr && typeid(*b) == typeid(Synced)) {
-            _file = static_cast<Synced*>(b)->file();
+            _file = dynamic_cast<Synced&>(*b).file();
             _synced = _file != nullptr ? b : nullptr;
         }
 #endif

@@ -750,7 +750,7 @@ OrderError orderErrorOf(Merge& merged)
         return e;
     }
     ADD_FAILURE() << "no OrderError";
-    return OrderError(OrderError::Side::LEFT, 0);
+    return {OrderError::Side::LEFT, 0};
 }
 
 struct OrderErrorCase {

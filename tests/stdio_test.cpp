@@ -5,12 +5,16 @@
 // their numbers and lines, the error that ends the walk and what is left unread
 // must be the same.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +55,8 @@ void PrintTo(const Reading& r, std::ostream* os)
 enum class Reader { INTS, WORDS, RECORDS };
 
 struct Case {
+    // Read by RowName, which the analyser doesn't follow.
+    // cppcheck-suppress unusedStructMember
     const char* name;
     Reader reader;
     std::string input;
@@ -133,16 +139,36 @@ Reading fromString(const Case& c)
     return readFrom(in, c, [&] { return restOf(in); });
 }
 
-// A temporary file holding `text`, at its start.
-std::string fileOf(const std::string& text)
+// A temporary file holding `text`, removed with the object.
+class TextFile {
+public:
+    explicit TextFile(const std::string& text) : _path(testing::TempDir() + "stdio_XXXXXX")
+    {
+        const int fd = mkstemp(_path.data());
+        EXPECT_NE(fd, -1);
+        close(fd);
+        std::ofstream(_path, std::ios_base::binary) << text;
+    }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile() { std::remove(_path.c_str()); }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+// Standard input from the file at `path`, as from a redirection; std::cin is
+// the stream it starts with, synchronised with C stdio.
+void readStandardInputFrom(const std::string& path)
 {
-    std::string path = testing::TempDir() + "stdio_XXXXXX";
-    const int fd = mkstemp(path.data());
-    EXPECT_NE(fd, -1);
-    std::FILE* f = fdopen(fd, "w");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-    return path;
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): stdin stays open, reading another file
+    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
+    std::cin.clear();
+#if defined(__GLIBCXX__)
+    ASSERT_EQ(typeid(*std::cin.rdbuf()), typeid(__gnu_cxx::stdio_sync_filebuf<char>))
+        << "std::cin is still synchronised with C stdio";
+#endif
 }
 
 class SynchronisedTest : public testing::TestWithParam<Case> {};
@@ -150,40 +176,36 @@ class SynchronisedTest : public testing::TestWithParam<Case> {};
 TEST_P(SynchronisedTest, StdCinReadsAsAStringStream)
 {
     const Case& c = GetParam();
-    const std::string path = fileOf(c.input);
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
-    std::cin.clear();
+    const TextFile file(c.input);
+    readStandardInputFrom(file.path());
     const Reading got = readFrom(std::cin, c, [] { return restOf(stdin); });
     EXPECT_EQ(got, fromString(c));
-    std::remove(path.c_str());
 }
 
 TEST_P(SynchronisedTest, StdCinLeavesTheRestToStdCin)
 {
     const Case& c = GetParam();
-    const std::string path = fileOf(c.input);
-    ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
-    std::cin.clear();
+    const TextFile file(c.input);
+    readStandardInputFrom(file.path());
     const Reading got = readFrom(std::cin, c, [] { return restOf(std::cin); });
     EXPECT_EQ(got, fromString(c));
-    std::remove(path.c_str());
 }
 
 #if defined(__GLIBCXX__)
 TEST_P(SynchronisedTest, AStdioBufferOfOnesOwnReadsAsAStringStream)
 {
     const Case& c = GetParam();
-    std::FILE* f = std::tmpfile();
+    const TextFile file(c.input);
+    // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): closed below
+    std::FILE* const f = std::fopen(file.path().c_str(), "r");
     ASSERT_NE(f, nullptr);
-    std::fwrite(c.input.data(), 1, c.input.size(), f);
-    std::rewind(f);
     Reading got;
     {
         __gnu_cxx::stdio_sync_filebuf<char> buf(f);
         std::istream in(&buf);
         got = readFrom(in, c, [&] { return restOf(f); });
     }
-    std::fclose(f);
+    std::fclose(f);  // NOLINT(cppcoreguidelines-owning-memory): opened above
     EXPECT_EQ(got, fromString(c));
 }
 #endif
