@@ -194,6 +194,9 @@ private:
     // after it, lies whole in the buffer's current block, on a stream that is
     // good and untied. Returns false, having consumed and changed nothing,
     // for anything else, which advanceCarefully() reads.
+    // With `inFile`, the same where a buffer synchronised with C stdio has
+    // its FILE hold the characters (detail/streamreader.hpp).
+    template <bool inFile = false>
     [[gnu::always_inline]] bool advanceHeld()
     {
         if constexpr (!detail::ItemReader<Item>::numeric) {
@@ -202,7 +205,7 @@ private:
             if (!_stream.quietStart()) {
                 return false;
             }
-            const std::string_view area = _stream.held();
+            const std::string_view area = inFile ? _stream.fileAvailable() : _stream.held();
             std::size_t start = 0;
             std::uint64_t lines = 0;
             while (start != area.size() && detail::isBlank(area[start])) {
@@ -218,7 +221,11 @@ private:
             } else if (!_reader.readHeld(area.substr(start), _current, used)) {
                 return false;
             }
-            _stream.consumeBuffered(start + used, lines);
+            if constexpr (inFile) {
+                _stream.consumeHeld(start + used, lines);
+            } else {
+                _stream.consumeBuffered(start + used, lines);
+            }
             _walk.begin(_stream.line());
             _walk.deliver();
             return true;
@@ -228,6 +235,9 @@ private:
     // advance() for every token: blocks, the end, failures and errors.
     [[gnu::noinline]] void advanceCarefully()
     {
+        if (advanceHeld<true>()) {
+            return;
+        }
         _reader.clear();
         _reader.flags(_stream.stream().flags());
         if constexpr (std::is_same_v<Item, std::string>) {

@@ -197,6 +197,13 @@ public:
         return held(*b);
     }
 
+    /// What a buffer that reads a C stdio FILE has the FILE hold, unread, as
+    /// available() gives it; empty for any other buffer.
+    std::string_view fileAvailable() const
+    {
+        return _in.rdbuf() == _synced ? fileHeld() : std::string_view();
+    }
+
     /// Consumes the first `n` characters of available() (or of held()), which
     /// must hold no \n.
     void consumeHeld(std::size_t n)
