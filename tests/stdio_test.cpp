@@ -63,6 +63,11 @@ struct Case {
     std::size_t stopAfter;  // the walk stops on this item; 0: it reads on to its end
 };
 
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string text(int i)
 {
     return std::to_string(i);
