@@ -23,17 +23,21 @@
 /// reads a C stdio FILE itself (std::cin while it is synchronised with C
 /// stdio, as it is unless std::ios_base::sync_with_stdio(false) was called)
 /// has no get area: with libstdc++ on the GNU C library the characters are
-/// scanned where the FILE holds them, its read buffer, as getc() would take
-/// them; elsewhere such a buffer is read one character at a time. The buffer
-/// is known by its class (libstdc++'s stdio_sync_filebuf<char>, exactly),
-/// looked at when the reader is made and again by start() whenever the
-/// stream's rdbuf() has changed; std::cin after sync_with_stdio(false) has
-/// another buffer, which has a get area. Nothing is consumed past the
-/// character that stopped a skip() or a take(): it is left in the stream (or
-/// the FILE) for the next reader, std::cin >> or std::getc(stdin) alike. Two
-/// threads must not read the stream at once, as with any stream buffer; and
-/// std::cin.unget() does not give back a character the reader took from the
-/// FILE's buffer.
+/// scanned where the FILE holds them, its read buffer, and taken as getc()
+/// would take them; elsewhere such a buffer is read one character at a time.
+/// held() and consumeBuffered() are the get area's alone, for the inline
+/// paths, which pay nothing for the FILE; available(), consumeHeld(),
+/// takeHeld(), skip() and take() reach the FILE too. The buffer is known by
+/// its class (libstdc++'s stdio_sync_filebuf<char>, exactly, whose reads are
+/// getc() and ungetc() on its FILE and nothing else), looked at when the
+/// reader is made and again by start() whenever the stream's rdbuf() has
+/// changed; std::cin after sync_with_stdio(false) has another buffer, which
+/// has a get area. No state is asked of the library, and none is changed.
+/// Nothing is consumed past the character that stopped a skip() or a
+/// take(): it is left in the stream (or the FILE) for the next reader,
+/// std::cin >> or std::getc(stdin) alike. Two threads must not read the
+/// stream at once, as with any stream buffer; and std::cin.unget() does not
+/// give back a character the reader took from the FILE's buffer.
 ///
 /// Failures. A stream already failed or bad when start() is called (after a
 /// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
