@@ -171,7 +171,8 @@ void readStandardInputFrom(const std::string& path)
     ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
     std::cin.clear();
 #if defined(__GLIBCXX__)
-    ASSERT_EQ(typeid(*std::cin.rdbuf()), typeid(__gnu_cxx::stdio_sync_filebuf<char>))
+    const std::streambuf* const buf = std::cin.rdbuf();
+    ASSERT_EQ(typeid(*buf), typeid(__gnu_cxx::stdio_sync_filebuf<char>))
         << "std::cin is still synchronised with C stdio";
 #endif
 }
