@@ -87,9 +87,10 @@
 ///
 /// Cost: per item, the characters are scanned where the stream buffer holds
 /// them, a block at a time; std::cin synchronised with C stdio is scanned
-/// where stdin's FILE holds them (libstdc++ on the GNU C library; elsewhere
-/// it is read a character at a time: call
-/// std::ios_base::sync_with_stdio(false) there). The common token, a number that lies whole in the
+/// where stdin's FILE holds them, and what is left stays there for
+/// std::cin and C stdio alike (libstdc++ on the GNU C library; elsewhere it
+/// is read a character at a time: call std::ios_base::sync_with_stdio(false)
+/// there). The common token, a number that lies whole in the
 /// buffer's current block with the blank after it, is read inline in next(),
 /// where it stands (a plain decimal integer digit by digit, a floating-point
 /// number by std::from_chars); everything else takes the careful way, a call

@@ -228,7 +228,8 @@ public:
         _line += lines;
     }
 
-    /// The stream's buffer.
+    /// The stream's buffer, looked up once for held(buffer) and
+    /// consumeHeldLine(buffer, n); valid while the stream's rdbuf() stays.
     std::streambuf& buffer() const { return *_in.rdbuf(); }
 
     /// What the get area of the stream buffer `buf` holds, unread: held()
@@ -237,6 +238,14 @@ public:
     {
         const char* const p = Area::next(buf);
         return {p, static_cast<std::size_t>(Area::last(buf) - p)};
+    }
+
+    /// Consumes the first `n` characters of held(buf), the last of which must
+    /// be its first \n: the line count moves on by one.
+    void consumeHeldLine(std::streambuf& buf, std::size_t n)
+    {
+        Area::advance(buf, static_cast<std::ptrdiff_t>(n));
+        ++_line;
     }
 
     /// Consumes the first `n` characters of available() (or of held()), of
