@@ -5,6 +5,7 @@
 // their numbers and lines, the error that ends the walk and what is left unread
 // must be the same.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -215,6 +216,37 @@ TEST_P(SynchronisedTest, AStdioBufferOfOnesOwnReadsAsAStringStream)
     EXPECT_EQ(got, fromString(c));
 }
 #endif
+
+// Reads `c` from std::cin, standard input from `path`, by a reader made while
+// std::cin is synchronised, after std::ios_base::sync_with_stdio(false) was
+// called before anything was read: 0 if std::cin's new buffer was read as
+// a string stream is.
+int readAfterSyncWithStdioFalse(const Case& c, const std::string& path)
+{
+    readStandardInputFrom(path);
+    Reading got;
+    {
+        StreamEnumerator<int> enor(std::cin);
+        std::ios_base::sync_with_stdio(false);
+        walk(enor, 0, got);
+    }
+    bool unsynchronised = true;
+#if defined(__GLIBCXX__)
+    const std::streambuf* const buf = std::cin.rdbuf();
+    unsynchronised = typeid(*buf) != typeid(__gnu_cxx::stdio_sync_filebuf<char>);
+#endif
+    got.rest = restOf(std::cin);
+    return unsynchronised && got == fromString(c) ? 0 : 1;
+}
+
+// In a child process, since the call is for the whole program.
+TEST(Synchronised, NoLongerOnceSyncWithStdioFalseIsCalled)
+{
+    const Case c{"Ints", Reader::INTS, "4 8\n15 -16\n\n23 42 x", 0};
+    const TextFile file(c.input);
+    EXPECT_EXIT(
+        std::exit(readAfterSyncWithStdioFalse(c, file.path())), testing::ExitedWithCode(0), "");
+}
 
 // Text of `n` bytes or more: the ints 1, 2, ... `perLine` to a line.
 std::string ints(std::size_t n, int perLine)
