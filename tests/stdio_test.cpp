@@ -164,6 +164,18 @@ private:
     std::string _path;
 };
 
+// Whether std::cin's buffer is libstdc++'s synchronised with C stdio (false
+// where that can't be told).
+bool cinSynchronised()
+{
+#if defined(__GLIBCXX__)
+    const std::streambuf* const buf = std::cin.rdbuf();
+    return typeid(*buf) == typeid(__gnu_cxx::stdio_sync_filebuf<char>);
+#else
+    return false;
+#endif
+}
+
 // Standard input from the file at `path`, as from a redirection; std::cin is
 // the stream it starts with, synchronised with C stdio.
 void readStandardInputFrom(const std::string& path)
@@ -172,9 +184,7 @@ void readStandardInputFrom(const std::string& path)
     ASSERT_NE(std::freopen(path.c_str(), "r", stdin), nullptr);
     std::cin.clear();
 #if defined(__GLIBCXX__)
-    const std::streambuf* const buf = std::cin.rdbuf();
-    ASSERT_EQ(typeid(*buf), typeid(__gnu_cxx::stdio_sync_filebuf<char>))
-        << "std::cin is still synchronised with C stdio";
+    ASSERT_TRUE(cinSynchronised());
 #endif
 }
 
@@ -230,13 +240,10 @@ int readAfterSyncWithStdioFalse(const Case& c, const std::string& path)
         std::ios_base::sync_with_stdio(false);
         walk(enor, 0, got);
     }
-    bool unsynchronised = true;
-#if defined(__GLIBCXX__)
-    const std::streambuf* const buf = std::cin.rdbuf();
-    unsynchronised = typeid(*buf) != typeid(__gnu_cxx::stdio_sync_filebuf<char>);
-#endif
     got.rest = restOf(std::cin);
-    return unsynchronised && got == fromString(c) ? 0 : 1;
+    // Known only to the analyser, which takes the branch for other libraries.
+    // cppcheck-suppress knownConditionTrueFalse
+    return !cinSynchronised() && got == fromString(c) ? 0 : 1;
 }
 
 // In a child process, since the call is for the whole program.
