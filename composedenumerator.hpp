@@ -230,6 +230,9 @@ public:
             hold();
             return left;
         }
+        /// The source itself, for what its class tells beyond the four
+        /// operations (where an error stands, for instance).
+        const typename detail::ComposedSource<S>::Class& source() const { return _items; }
 
     private:
         friend class ComposedEnumerator;

@@ -46,7 +46,11 @@
 /// (an equal key or a smaller one), the first() or next() that read it throws
 /// an OrderError (ordererror.hpp) with side() and the item's 1-based
 /// itemNumber() in that source, before any pair holds that item; the source
-/// is left on it. After an error, end() is true until the next first().
+/// is left on it. The error names both keys where Key can be written with <<,
+/// and the item's line where the source reads a stream (a StreamEnumerator,
+/// a RecordEnumerator, or a Source class with an unsigned `line()`); both are
+/// found only then, nothing is kept per item. After an error, end() is true
+/// until the next first().
 ///
 /// The sources are borrowed, not owned: they must outlive the enumerator, and
 /// nothing else should move them during a walk. first() calls the left
@@ -86,6 +90,7 @@
 #include <utility>
 
 #include "composedenumerator.hpp"
+#include "detail/ordersource.hpp"
 #include "enumerator.hpp"
 #include "ordererror.hpp"
 
@@ -189,10 +194,21 @@ private:
         Key k = key(got);
         if (s.number > 1 && !(s.key < k)) {
             s.on = false;
-            throw OrderError(side, s.number);
+            fail(side, s, items, k);
         }
         s.item = std::move(got);
         s.key = std::move(k);
+    }
+
+    // Throws the OrderError of the item of key `k` that the source stands on.
+    [[noreturn, gnu::noinline, gnu::cold]] static void
+    fail(OrderError::Side side, const Side& s, const Items& items, const Key& k)
+    {
+        throw OrderError(side,
+                         s.number,
+                         detail::lineOf(items.source()),
+                         detail::keyText(k),
+                         detail::keyText(s.key));
     }
 
     // Puts the cursor on the smaller of the two keys, or on both.

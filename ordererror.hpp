@@ -6,7 +6,11 @@
 /// A merge of sorted sources is only right while they are sorted: an item
 /// whose key is not above the key of the item before it in the same source
 /// (an equal key, or a smaller one) ends the walk with an OrderError instead
-/// of a wrong result. The error tells which source and which item of it:
+/// of a wrong result. The error tells which source and which item of it,
+/// the line that item starts on where the source reads a stream (a
+/// StreamEnumerator, a RecordEnumerator, or an enumerator whose class has an
+/// unsigned `line()`, given as the merge's Source class), and both keys where
+/// Key can be written with <<:
 ///
 /// @code
 /// #include "mergeenumerator.hpp"
@@ -28,13 +32,25 @@
 /// } catch (const OrderError& e) {
 ///     // e.side() == OrderError::Side::LEFT
 ///     // e.itemNumber() == 3: 2 is not above 3
+///     // e.key() == "2", e.keyBefore() == "3"
+///     // e.line() == 0: a vector has no lines
 /// }
 /// @endcode
 ///
-/// what() says the same in one line: "left source, item 3: key not above
-/// the one before".
+/// what() says the same in one line, the keys quoted as StreamError quotes a
+/// text (cut after 40 bytes, bytes outside printable ASCII as `\xNN`):
+/// @verbatim
+/// left source, item 3: key "2" not above the key before it, "3"
+/// @endverbatim
+/// and over a StreamEnumerator whose item 3 stands on line 4
+/// @verbatim
+/// left source, line 4, item 3: key "2" not above the key before it, "3"
+/// @endverbatim
+/// A key that can't be written leaves the keys out: "left source, item 3:
+/// key not above the one before".
 ///
-/// Cost: the message is built once, when the error is made.
+/// Cost: nothing until an error; the message is built once, when the error
+/// is made, and the keys' texts are kept.
 #ifndef FAKTORIALIS_ORDERERROR_HPP
 #define FAKTORIALIS_ORDERERROR_HPP
 
@@ -43,8 +59,12 @@
 #else
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "detail/quoted.hpp"
 
 namespace faktorialis {
 
@@ -61,11 +81,17 @@ public:
     };
 
     /// Makes the error of the item numbered `itemNumber` (1-based) of the
-    /// source `side`.
-    OrderError(Side side, std::uint64_t itemNumber)
-        : std::runtime_error(std::string(side == Side::LEFT ? "left" : "right") + " source, item " +
-                             std::to_string(itemNumber) + ": key not above the one before"),
-          _side(side), _itemNumber(itemNumber)
+    /// source `side`, which starts on line `line` (0: the source has no
+    /// lines); `key` is the text of its key and `keyBefore` that of the key
+    /// of the item before it, both or neither.
+    OrderError(Side side,
+               std::uint64_t itemNumber,
+               std::uint64_t line = 0,
+               std::optional<std::string> key = std::nullopt,
+               std::optional<std::string> keyBefore = std::nullopt)
+        : std::runtime_error(message(side, itemNumber, line, key, keyBefore)), _side(side),
+          _itemNumber(itemNumber), _line(line), _key(std::move(key)),
+          _keyBefore(std::move(keyBefore))
     {
     }
 
@@ -74,10 +100,40 @@ public:
     /// The 1-based position, in its source, of the item whose key is not
     /// above the key of the item before it.
     std::uint64_t itemNumber() const { return _itemNumber; }
+    /// The 1-based line on which that item starts; 0 where the source tells
+    /// no lines.
+    std::uint64_t line() const { return _line; }
+    /// Its key as << writes it; empty where Key can't be written.
+    const std::optional<std::string>& key() const { return _key; }
+    /// The key of the item before it, the same way.
+    const std::optional<std::string>& keyBefore() const { return _keyBefore; }
 
 private:
+    static std::string message(Side side,
+                               std::uint64_t itemNumber,
+                               std::uint64_t line,
+                               const std::optional<std::string>& key,
+                               const std::optional<std::string>& keyBefore)
+    {
+        std::string m = side == Side::LEFT ? "left source" : "right source";
+        if (line != 0) {
+            m += ", line " + std::to_string(line);
+        }
+        m += ", item " + std::to_string(itemNumber) + ": key ";
+        if (key && keyBefore) {
+            m += detail::quoted(*key) + " not above the key before it, " +
+                 detail::quoted(*keyBefore);
+        } else {
+            m += "not above the one before";
+        }
+        return m;
+    }
+
     Side _side;
     std::uint64_t _itemNumber;
+    std::uint64_t _line;
+    std::optional<std::string> _key;
+    std::optional<std::string> _keyBefore;
 };
 
 }  // namespace faktorialis

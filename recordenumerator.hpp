@@ -99,6 +99,7 @@
 #include <vector>
 
 #include "detail/fieldsplitter.hpp"
+#include "detail/itemline.hpp"
 #include "detail/itemreader.hpp"
 #include "detail/singlepass.hpp"
 #include "detail/streamreader.hpp"
@@ -112,7 +113,7 @@ namespace faktorialis {
 /// Enumerates the records of a borrowed std::istream, one a line, each a
 /// std::tuple<Fields...>. Single-pass; throws StreamError on bad data.
 template <typename... Fields>
-class RecordEnumerator : public Enumerator<std::tuple<Fields...>> {
+class RecordEnumerator : public Enumerator<std::tuple<Fields...>>, public detail::ItemLine {
     static_assert(sizeof...(Fields) > 0, "a record has at least one field");
 
 public:
@@ -179,6 +180,10 @@ public:
     /// The 1-based line on which the current record starts. After the end,
     /// the line the stream ended on.
     std::uint64_t line() const { return _walk.line(_stream); }
+
+    /// line(), for a composition that holds the enumerator as a plain
+    /// Enumerator and reports an error (mergeenumerator.hpp).
+    std::uint64_t itemLine() const override { return line(); }
 
 private:
     enum class Header { NONE, ANY, NAMED };
@@ -270,14 +275,13 @@ private:
     bool readRest()
     {
         for (;;) {
-            const std::streambuf& buf = _stream.buffer();
-            std::string_view area = detail::StreamReader::held(buf);
+            std::string_view area = _stream.available();
             if (area.empty()) {
                 const detail::StreamReader::IntType c = _stream.peek();
                 if (Traits::eq_int_type(c, Traits::eof())) {
                     return ended(_split.finish(*this));
                 }
-                area = detail::StreamReader::held(buf);
+                area = _stream.available();
                 if (area.empty()) {  // no get area: one character at a time
                     const char ch = Traits::to_char_type(c);
                     const detail::FieldSplitter::Step step = _split.split(&ch, &ch + 1, *this);

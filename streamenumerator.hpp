@@ -86,7 +86,11 @@
 /// std::string must be readable with >>.
 ///
 /// Cost: per item, the characters are scanned where the stream buffer holds
-/// them, a block at a time. The common token, a number that lies whole in the
+/// them, a block at a time; std::cin synchronised with C stdio is scanned
+/// where stdin's FILE holds them, and what is left stays there for
+/// std::cin and C stdio alike (libstdc++ on the GNU C library; elsewhere it
+/// is read a character at a time: call std::ios_base::sync_with_stdio(false)
+/// there). The common token, a number that lies whole in the
 /// buffer's current block with the blank after it, is read inline in next(),
 /// where it stands (a plain decimal integer digit by digit, a floating-point
 /// number by std::from_chars); everything else takes the careful way, a call
@@ -114,6 +118,7 @@
 #include <type_traits>
 
 #include "detail/blank.hpp"
+#include "detail/itemline.hpp"
 #include "detail/itemreader.hpp"
 #include "detail/singlepass.hpp"
 #include "detail/streamreader.hpp"
@@ -125,7 +130,7 @@ namespace faktorialis {
 /// Enumerates the Items read from a borrowed std::istream, one
 /// blank-delimited token each. Single-pass; throws StreamError on bad data.
 template <typename Item>
-class StreamEnumerator : public Enumerator<Item> {
+class StreamEnumerator : public Enumerator<Item>, public detail::ItemLine {
 public:
     /// Borrows `in`, which must outlive the enumerator. Nothing is read
     /// until first().
@@ -171,6 +176,10 @@ public:
     /// \n). After the end, the line the stream ended on.
     std::uint64_t line() const { return _walk.line(_stream); }
 
+    /// line(), for a composition that holds the enumerator as a plain
+    /// Enumerator and reports an error (mergeenumerator.hpp).
+    std::uint64_t itemLine() const override { return line(); }
+
 private:
     // Reads the next token and makes it the current item; at a clean end the
     // walk ends, and bad data fails it.
@@ -186,6 +195,9 @@ private:
     // after it, lies whole in the buffer's current block, on a stream that is
     // good and untied. Returns false, having consumed and changed nothing,
     // for anything else, which advanceCarefully() reads.
+    // With `inFile`, the same where a buffer synchronised with C stdio has
+    // its FILE hold the characters (detail/streamreader.hpp).
+    template <bool inFile = false>
     [[gnu::always_inline]] bool advanceHeld()
     {
         if constexpr (!detail::ItemReader<Item>::numeric) {
@@ -194,7 +206,7 @@ private:
             if (!_stream.quietStart()) {
                 return false;
             }
-            const std::string_view area = _stream.held();
+            const std::string_view area = inFile ? _stream.fileAvailable() : _stream.held();
             std::size_t start = 0;
             std::uint64_t lines = 0;
             while (start != area.size() && detail::isBlank(area[start])) {
@@ -210,7 +222,11 @@ private:
             } else if (!_reader.readHeld(area.substr(start), _current, used)) {
                 return false;
             }
-            _stream.consumeHeld(start + used, lines);
+            if constexpr (inFile) {
+                _stream.consumeHeld(start + used, lines);
+            } else {
+                _stream.consumeBuffered(start + used, lines);
+            }
             _walk.begin(_stream.line());
             _walk.deliver();
             return true;
@@ -220,6 +236,9 @@ private:
     // advance() for every token: blocks, the end, failures and errors.
     [[gnu::noinline]] void advanceCarefully()
     {
+        if (advanceHeld<true>()) {
+            return;
+        }
         _reader.clear();
         _reader.flags(_stream.stream().flags());
         if constexpr (std::is_same_v<Item, std::string>) {
@@ -235,7 +254,7 @@ private:
             }
             _walk.begin(_stream.line());
             std::size_t used = 0;
-            if (_reader.readHeld(_stream.held(), _current, used)) {
+            if (_reader.readHeld(_stream.available(), _current, used)) {
                 _stream.consumeHeld(used);  // a number read where it stands
                 _walk.deliver();
                 return;

@@ -57,6 +57,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "detail/quoted.hpp"
+
 namespace faktorialis {
 
 /// The failure of a stream walk: which kind, at which item, on which line,
@@ -159,28 +161,7 @@ private:
 
     // The text in double quotes, cut after 40 bytes, bytes outside printable
     // ASCII as \xNN.
-    static std::string quoted(const std::string& text)
-    {
-        const std::size_t shown = 40;
-        std::string q = "\"";
-        for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x20 || byte >= 0x7f) {
-                q += "\\x";
-                q += hexDigit(byte / 16);
-                q += hexDigit(byte % 16);
-            } else {
-                q += text[i];
-            }
-        }
-        q += text.size() > shown ? "\"..." : "\"";
-        return q;
-    }
-
-    static char hexDigit(unsigned d)
-    {
-        return static_cast<char>(d < 10 ? '0' + d : 'a' + (d - 10));
-    }
+    static std::string quoted(const std::string& text) { return detail::quoted(text); }
 
     Kind _kind;
     std::uint64_t _itemNumber;

@@ -5,6 +5,14 @@
 //                                   DIR/doubles.txt (10^7 doubles) and
 //                                   DIR/scores.csv (10^6 name,score lines)
 //   stream_bench VARIANT FILE       prints the variant's answer for FILE
+//   stream_bench VARIANT stdin      the same for standard input, read by
+//                                   std::cin as it is, synchronised with C
+//                                   stdio (the file redirected to it)
+//   stream_bench VARIANT unsynced   the same after
+//                                   std::ios_base::sync_with_stdio(false)
+//   stream_bench VARIANT stdin-untied, unsynced-untied
+//                                   the same with std::cin tied to no
+//                                   output stream
 //
 // Variants: negatives of ints.txt by StreamEnumerator under Counting
 // (`count-enumerator`), by `while (in >> x)` (`count-extract`) and by
@@ -230,11 +238,24 @@ try {
         writeFiles(args[2]);
         return 0;
     }
-    std::ifstream in(args[2]);
-    if (!in) {
-        std::fprintf(stderr, "stream_bench: can't open %s\n", args[2].c_str());
-        return 1;
+    const bool untied = args[2] == "stdin-untied" || args[2] == "unsynced-untied";
+    const bool unsynced = args[2] == "unsynced" || args[2] == "unsynced-untied";
+    const bool standardInput = untied || unsynced || args[2] == "stdin";
+    if (unsynced) {
+        std::ios_base::sync_with_stdio(false);
     }
+    if (untied) {
+        std::cin.tie(nullptr);
+    }
+    std::ifstream file;
+    if (!standardInput) {
+        file.open(args[2]);
+        if (!file) {
+            std::fprintf(stderr, "stream_bench: can't open %s\n", args[2].c_str());
+            return 1;
+        }
+    }
+    std::istream& in = standardInput ? std::cin : file;
     std::cout.precision(17);
     if (variant == "count-enumerator") {
         std::cout << countByEnumerator(in) << '\n';

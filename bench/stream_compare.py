@@ -5,7 +5,10 @@ Writes the files once (stream_bench write DIR), then for each pair runs the
 two variants in turn, one of each a round, and prints the median wall time of
 each and the median of the rounds' ratios (a ratio taken within one round
 holds when the machine's speed drifts between rounds). The variants of a pair
-must print the same answer.
+must print the same answer. A variant named `VARIANT@stdin` reads the file
+as its standard input through std::cin synchronised with C stdio,
+`VARIANT@unsynced` the same after sync_with_stdio(false); `-untied` after
+either, with std::cin.tie(nullptr).
 
     stream_compare.py STREAM_BENCH [--dir DIR] [--runs 5] [--compiler NAME]
 """
@@ -22,13 +25,22 @@ PAIRS = [
     ("doubles.txt", "sum-enumerator", "sum-extract", ""),
     ("doubles.txt", "sum-enumerator", "sum-fromchars", ""),
     ("scores.csv", "top-records", "top-getline", "<= 1.5"),
+    ("ints.txt", "count-enumerator@stdin", "count-enumerator@unsynced", "<= 1.3"),
+    ("scores.csv", "top-records@stdin", "top-records@unsynced", "<= 1.3"),
+    ("ints.txt", "count-enumerator@stdin-untied", "count-enumerator@unsynced-untied", ""),
+    ("scores.csv", "top-records@stdin-untied", "top-records@unsynced-untied", ""),
+    ("ints.txt", "count-extract@stdin", "count-extract@unsynced", ""),
+    ("scores.csv", "top-getline@stdin", "top-getline@unsynced", ""),
 ]
 
 
 def timed(program, variant, path):
-    start = time.perf_counter()
-    done = subprocess.run([program, variant, path], stdout=subprocess.PIPE, check=True)
-    return time.perf_counter() - start, done.stdout
+    variant, _, source = variant.partition("@")
+    with open(path, "rb") as stdin:
+        start = time.perf_counter()
+        done = subprocess.run([program, variant, source or path], stdin=stdin,
+                              stdout=subprocess.PIPE, check=True)
+        return time.perf_counter() - start, done.stdout
 
 
 def main():

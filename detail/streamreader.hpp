@@ -19,10 +19,25 @@
 /// @endcode
 ///
 /// Blocks. The characters are scanned where the stream buffer holds them,
-/// between its get pointers, and handed on a block at a time; a buffer with
-/// no get area (standard input synchronised with C stdio) is read one
-/// character at a time. Nothing is consumed past the character that stopped
-/// a skip() or a take(): it is left in the stream for the next reader.
+/// between its get pointers, and handed on a block at a time. A buffer that
+/// reads a C stdio FILE itself (std::cin while it is synchronised with C
+/// stdio, as it is unless std::ios_base::sync_with_stdio(false) was called)
+/// has no get area: with libstdc++ on the GNU C library the characters are
+/// scanned where the FILE holds them, its read buffer, and taken as getc()
+/// would take them; elsewhere such a buffer is read one character at a time.
+/// held() and consumeBuffered() are the get area's alone, for the inline
+/// paths, which pay nothing for the FILE; available(), consumeHeld(),
+/// takeHeld(), skip() and take() reach the FILE too. The buffer is known by
+/// its class (libstdc++'s stdio_sync_filebuf<char>, exactly, whose reads are
+/// getc() and ungetc() on its FILE and nothing else), looked at when the
+/// reader is made and again by start() whenever the stream's rdbuf() has
+/// changed; std::cin after sync_with_stdio(false) has another buffer, which
+/// has a get area. No state is asked of the library, and none is changed.
+/// Nothing is consumed past the character that stopped a skip() or a
+/// take(): it is left in the stream (or the FILE) for the next reader,
+/// std::cin >> or std::getc(stdin) alike. Two threads must not read the
+/// stream at once, as with any stream buffer; and std::cin.unget() does not
+/// give back a character the reader took from the FILE's buffer.
 ///
 /// Failures. A stream already failed or bad when start() is called (after a
 /// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
@@ -54,6 +69,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#if defined(__GLIBCXX__) && defined(__GLIBC__)
+#include <ext/stdio_sync_filebuf.h>
+#include <typeinfo>
+#endif
 
 #include "../streamerror.hpp"
 #include "blank.hpp"
@@ -80,7 +99,7 @@ public:
     };
 
     /// Borrows `in`, which must outlive the reader. Nothing is read yet.
-    explicit StreamReader(std::istream& in) : _in(in) {}
+    explicit StreamReader(std::istream& in) : _in(in) { lookAt(in.rdbuf()); }
 
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
@@ -96,6 +115,9 @@ public:
                 return false;
             }
             throw Failure{nullptr};
+        }
+        if (_in.rdbuf() != _looked) {
+            lookAt(_in.rdbuf());
         }
         flushTied();
         return true;
@@ -140,7 +162,7 @@ public:
     }
 
     /// The characters from the stream's position up to the first for which
-    /// `stop(c)` holds, consumed, if the buffer holds them and that character
+    /// `stop(c)` holds, consumed, if available() holds them and that character
     /// (which is left unread); otherwise an empty view, and nothing is
     /// consumed. The view lasts until the stream is read again. Where it is
     /// empty, take() does the work; this only spares a copy. `stop('\n')`
@@ -148,9 +170,9 @@ public:
     template <typename Stop>
     std::string_view takeHeld(Stop stop)
     {
-        std::streambuf& buf = *_in.rdbuf();
-        const char* const p = Area::next(buf);
-        const char* const e = Area::last(buf);
+        const std::string_view area = available();
+        const char* const p = area.data();
+        const char* const e = p + area.size();
         const char* q = p;
         while (q != e && !stop(*q)) {
             ++q;
@@ -158,22 +180,60 @@ public:
         if (q == e) {
             return {};
         }
-        Area::advance(buf, q - p);
+        consumeHeld(static_cast<std::size_t>(q - p));
         return {p, static_cast<std::size_t>(q - p)};
     }
 
-    /// What the buffer holds from the stream's position on, unread; empty
-    /// where it holds nothing yet or has no get area. See consumeHeld().
+    /// What the stream buffer's get area holds from the stream's position
+    /// on, unread; empty where it holds nothing yet or has no get area (a
+    /// buffer that reads a C stdio FILE: see available()). See
+    /// consumeHeld().
     std::string_view held() const { return held(buffer()); }
 
-    /// Consumes the first `n` characters of held(), which must hold no \n.
-    void consumeHeld(std::size_t n) { Area::advance(*_in.rdbuf(), static_cast<std::ptrdiff_t>(n)); }
+    /// held(), or for a buffer that reads a C stdio FILE what the FILE
+    /// holds, unread. See consumeHeld().
+    std::string_view available() const
+    {
+        const std::streambuf* const b = _in.rdbuf();
+        if (b == _synced) {
+            return fileHeld();
+        }
+        return held(*b);
+    }
+
+    /// What a buffer that reads a C stdio FILE has the FILE hold, unread, as
+    /// available() gives it; empty for any other buffer.
+    std::string_view fileAvailable() const
+    {
+        return _in.rdbuf() == _synced ? fileHeld() : std::string_view();
+    }
+
+    /// Consumes the first `n` characters of available() (or of held()), which
+    /// must hold no \n.
+    void consumeHeld(std::size_t n)
+    {
+        std::streambuf* const b = _in.rdbuf();
+        if (b == _synced) {
+            consumeFileHeld(n);
+            return;
+        }
+        Area::advance(*b, static_cast<std::ptrdiff_t>(n));
+    }
+
+    /// Consumes the first `n` characters of held(), of which `lines` are \n;
+    /// held() must not have been empty.
+    void consumeBuffered(std::size_t n, std::uint64_t lines)
+    {
+        Area::advance(buffer(), static_cast<std::ptrdiff_t>(n));
+        _line += lines;
+    }
 
     /// The stream's buffer, looked up once for held(buffer) and
     /// consumeHeldLine(buffer, n); valid while the stream's rdbuf() stays.
     std::streambuf& buffer() const { return *_in.rdbuf(); }
 
-    /// held(), from the stream's buffer `buf`.
+    /// What the get area of the stream buffer `buf` holds, unread: held()
+    /// for a buffer with a get area.
     static std::string_view held(const std::streambuf& buf)
     {
         const char* const p = Area::next(buf);
@@ -188,7 +248,8 @@ public:
         ++_line;
     }
 
-    /// Consumes the first `n` characters of held(), of which `lines` are \n.
+    /// Consumes the first `n` characters of available() (or of held()), of
+    /// which `lines` are \n.
     void consumeHeld(std::size_t n, std::uint64_t lines)
     {
         consumeHeld(n);
@@ -275,16 +336,16 @@ private:
     template <typename Go, typename Sink>
     IntType consume(Go go, Sink& sink)
     {
-        std::streambuf& buf = *_in.rdbuf();
         for (;;) {
-            const char* p = Area::next(buf);
-            const char* const e = Area::last(buf);
+            const std::string_view area = available();
+            const char* const p = area.data();
+            const char* const e = p + area.size();
             if (p == e) {
                 const IntType c = peek();
                 if (Traits::eq_int_type(c, Traits::eof())) {
                     return c;
                 }
-                if (Area::next(buf) == Area::last(buf)) {
+                if (available().empty()) {
                     // No get area: one character at a time.
                     const char ch = Traits::to_char_type(c);
                     if (!go(ch)) {
@@ -303,13 +364,51 @@ private:
             }
             if (q != p) {
                 sink(p, q);
-                Area::advance(buf, q - p);
+                consumeHeld(static_cast<std::size_t>(q - p));
             }
             if (q != e) {
                 return Traits::to_int_type(*q);
             }
         }
     }
+
+    // Notes whether `b` is a buffer that reads a C stdio FILE with getc() and
+    // ungetc() and nothing else: then the FILE's read buffer is scanned.
+    void lookAt(std::streambuf* b)
+    {
+        _looked = b;
+        _synced = nullptr;
+        _file = nullptr;
+#if defined(__GLIBCXX__) && defined(__GLIBC__)
+        using Synced = __gnu_cxx::stdio_sync_filebuf<char>;
+        if (b != nullptr && typeid(*b) == typeid(Synced)) {
+            _file = dynamic_cast<Synced&>(*b).file();
+            _synced = _file != nullptr ? b : nullptr;
+        }
+#endif
+    }
+
+#if defined(__GLIBCXX__) && defined(__GLIBC__)
+    // The characters the FILE holds, unread: those getc() takes next without
+    // reading the file.
+    std::string_view fileHeld() const
+    {
+        const char* const p = _file->_IO_read_ptr;
+        return {p, static_cast<std::size_t>(_file->_IO_read_end - p)};
+    }
+
+    // Takes the first `n` characters of fileHeld(), as n getc() calls would.
+    void consumeFileHeld(std::size_t n)
+    {
+        _file->_IO_read_ptr += n;
+    }
+#else
+    std::string_view fileHeld() const
+    {
+        return {};
+    }
+    void consumeFileHeld(std::size_t /*n*/) {}
+#endif
 
     // Calls `read` on the buffer; what it throws becomes a Failure.
     template <typename Read>
@@ -347,6 +446,9 @@ private:
 
     std::istream& _in;
     std::uint64_t _line = 1;
+    const std::streambuf* _looked = nullptr;  // the buffer lookAt() saw
+    const std::streambuf* _synced = nullptr;  // that buffer, if it reads _file
+    std::FILE* _file = nullptr;
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

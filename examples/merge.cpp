@@ -2,7 +2,7 @@
 // order: a key of both files as it is, `< key` for a key of the first file
 // only, `> key` for one of the second only. A MergeEnumerator over the keys
 // read by two StreamEnumerators, walked by a range-for over an
-// EnumeratorRange.
+// EnumeratorRange; its OrderError names the keys and the line.
 //
 //   $ printf 'apple\nfig\npear\n' > a; printf 'fig\nkiwi\n' > b
 //   $ merge a b
@@ -14,9 +14,10 @@
 // A key is a word, one a line, and keys compare byte by byte. Each file must
 // be in strictly ascending order: a key not above the one before it in the
 // same file ends the program with
-//   merge: FILE: line N: key not above the one before
-// and status 1, after the keys below it have been printed. A file that can't
-// be opened or read is reported on standard error the same way, with
+//   merge: FILE: left source, line N, item M: key "KEY" not above the key
+//   before it, "KEY"
+// (on one line; `right source` for the second file) and status 1, after the keys below it have been
+// printed. A file that can't be opened or read is reported on standard error the same way, with
 // status 1; so is a command line without exactly two files.
 //
 // The keys are written a block at a time (a line at a time to a
@@ -44,7 +45,8 @@
 
 namespace {
 
-/// The keys of a file, read by a StreamEnumerator; its errors name the file.
+/// The keys of a file, read by a StreamEnumerator; its errors name the file,
+/// and its line() is the merge's, in the order errors.
 class KeyFile : public Enumerator<std::string> {
 public:
     explicit KeyFile(const std::string& name) : _name(name), _in(name), _keys(_in) {}
@@ -81,8 +83,9 @@ private:
     StreamEnumerator<std::string> _keys;
 };
 
-/// The keys of both files, merged: each key is its own key.
-class Merge : public MergeEnumerator<std::string, std::string> {
+/// The keys of both files, merged: each key is its own key. The sources'
+/// class named, the merge reaches their line().
+class Merge : public MergeEnumerator<std::string, std::string, KeyFile> {
 public:
     using MergeEnumerator::MergeEnumerator;
 
@@ -145,8 +148,7 @@ int run(const std::vector<std::string>& args)
     } catch (const OrderError& e) {
         const KeyFile& file = e.side() == OrderError::Side::LEFT ? left : right;
         flushOutput();
-        std::cerr << "merge: " << file.name() << ": line " << file.line()
-                  << ": key not above the one before\n";
+        std::cerr << "merge: " << file.name() << ": " << e.what() << '\n';
         return 1;
     }
     return flushOutput();

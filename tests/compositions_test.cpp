@@ -5,6 +5,7 @@
 // range-for and the std algorithms.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "ordererror.hpp"
 #include "pairenumerator.hpp"
 #include "rangeenumerator.hpp"
+#include "recordenumerator.hpp"
 #include "streamenumerator.hpp"
 #include "summation.hpp"
 
@@ -695,6 +698,225 @@ TEST(MergeEnumerator, OrderErrorSaysWhichSourceAndItem)
     EXPECT_EQ(OrderError(OrderError::Side::LEFT, 1).what(),
               std::string("left source, item 1: key not above the one before"));
 }
+
+// The OrderError of a merge over sources of each kind: what() names the
+// keys where they can be written and the line where the source reads a
+// stream, found through the source's class or, held as a plain Enumerator,
+// through a cast.
+template <typename Item, typename Key, typename Source = Enumerator<Item>>
+class MergeOf : public MergeEnumerator<Item, Key, Source> {
+public:
+    using MergeEnumerator<Item, Key, Source>::MergeEnumerator;
+
+protected:
+    Key key(const Item& e) const override { return Key(e); }
+};
+
+// A key that << can't write.
+struct Opaque {
+    int value = 0;
+    Opaque() = default;
+    explicit Opaque(int v) : value(v) {}
+    bool operator<(const Opaque& other) const { return value < other.value; }
+};
+
+// A source of one's own that tells its line: a vector, item i on line 10 * i.
+class Numbered : public RangeEnumerator<Items::const_iterator> {
+public:
+    explicit Numbered(const Items& items) : RangeEnumerator(items) {}
+    void first() override
+    {
+        RangeEnumerator::first();
+        _n = 1;
+    }
+    void next() override
+    {
+        RangeEnumerator::next();
+        ++_n;
+    }
+    std::uint64_t line() const { return 10 * _n; }
+
+private:
+    std::uint64_t _n = 0;
+};
+
+template <typename Merge>
+OrderError orderErrorOf(Merge& merged)
+{
+    try {
+        for (merged.first(); !merged.end(); merged.next()) {
+        }
+    } catch (const OrderError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no OrderError";
+    return {OrderError::Side::LEFT, 0};
+}
+
+struct OrderErrorCase {
+    const char* name;
+    OrderError (*make)();
+    std::string what;
+    std::uint64_t line;
+    std::optional<std::string> key;
+    std::optional<std::string> keyBefore;
+};
+
+void PrintTo(const OrderErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OrderErrorTest : public testing::TestWithParam<OrderErrorCase> {};
+
+TEST_P(OrderErrorTest, NamesTheKeysAndTheLine)
+{
+    const OrderErrorCase& c = GetParam();
+    const OrderError e = c.make();
+    EXPECT_EQ(e.what(), c.what);
+    EXPECT_EQ(e.line(), c.line);
+    EXPECT_EQ(e.key(), c.key);
+    EXPECT_EQ(e.keyBefore(), c.keyBefore);
+}
+
+OrderError ofVectors()
+{
+    const Items a{1, 3, 2};
+    const Items b{2};
+    RangeEnumerator l(a), r(b);
+    MergeOf<int, int> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofStreams()
+{
+    std::istringstream a("1\n3\n\n2\n");
+    std::istringstream b("0 9");
+    StreamEnumerator<int> l(a), r(b);
+    MergeOf<int, int> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofStreamsNamed()
+{
+    std::istringstream a("5");
+    std::istringstream b("apple\npear pear");
+    StreamEnumerator<std::string> l(a), r(b);
+    MergeOf<std::string, std::string, StreamEnumerator<std::string>> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofRecords()
+{
+    std::istringstream a("ann,1\r\nbob,2\r\n\"a\tx\",3\r\n");
+    std::istringstream b("");
+    using Records = RecordEnumerator<std::string, int>;
+    Records l(a, ','), r(b, ',');
+    class ByName : public MergeEnumerator<Records::Record, std::string> {
+    public:
+        using MergeEnumerator::MergeEnumerator;
+
+    protected:
+        std::string key(const Records::Record& e) const override { return std::get<0>(e); }
+    };
+    ByName merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofOpaqueKeys()
+{
+    std::istringstream a("1 2");
+    std::istringstream b("7\n7");
+    StreamEnumerator<int> l(a), r(b);
+    MergeOf<int, Opaque> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofDoubles()
+{
+    const std::vector<double> a{0.1 + 0.2, 0.3};
+    const std::vector<double> b;
+    RangeEnumerator l(a), r(b);
+    MergeOf<double, double> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofLongKeys()
+{
+    std::istringstream a(std::string(50, 'z') + " " + std::string(45, 'y'));
+    std::istringstream b("");
+    StreamEnumerator<std::string> l(a), r(b);
+    MergeOf<std::string, std::string> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+OrderError ofOwnSource()
+{
+    const Items a{1, 2, 3};
+    const Items b{4, 6, 5};
+    Numbered l(a), r(b);
+    MergeOf<int, int, Numbered> merged(l, r);
+    return orderErrorOf(merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources,
+    OrderErrorTest,
+    testing::Values(
+        OrderErrorCase{"Vectors",
+                       ofVectors,
+                       "left source, item 3: key \"2\" not above the key before it, \"3\"",
+                       0,
+                       "2",
+                       "3"},
+        OrderErrorCase{"StreamsAsEnumerators",
+                       ofStreams,
+                       "left source, line 4, item 3: key \"2\" not above the key before it, \"3\"",
+                       4,
+                       "2",
+                       "3"},
+        OrderErrorCase{"StreamsNamedAsTheSourceClass",
+                       ofStreamsNamed,
+                       "right source, line 2, item 3: key \"pear\" not above the key before it, "
+                       "\"pear\"",
+                       2,
+                       "pear",
+                       "pear"},
+        OrderErrorCase{"Records",
+                       ofRecords,
+                       "left source, line 3, item 3: key \"a\\x09x\" not above the key before "
+                       "it, \"bob\"",
+                       3,
+                       "a\tx",
+                       "bob"},
+        OrderErrorCase{"KeysThatCantBeWritten",
+                       ofOpaqueKeys,
+                       "right source, line 2, item 2: key not above the one before",
+                       2,
+                       std::nullopt,
+                       std::nullopt},
+        OrderErrorCase{"DoublesToTheirLastDigit",
+                       ofDoubles,
+                       "left source, item 2: key \"0.29999999999999999\" not above the key "
+                       "before it, \"0.30000000000000004\"",
+                       0,
+                       "0.29999999999999999",
+                       "0.30000000000000004"},
+        OrderErrorCase{"LongKeysCut",
+                       ofLongKeys,
+                       "left source, line 1, item 2: key \"" + std::string(40, 'y') +
+                           "\"... not above the key before it, \"" + std::string(40, 'z') + "\"...",
+                       1,
+                       std::string(45, 'y'),
+                       std::string(50, 'z')},
+        OrderErrorCase{"ASourceOfOnesOwnWithLines",
+                       ofOwnSource,
+                       "right source, line 30, item 3: key \"5\" not above the key before it, "
+                       "\"6\"",
+                       30,
+                       "5",
+                       "6"}),
+    testing_fixtures::RowName());
 
 TEST(MergeEnumerator, SourceErrorsPassOutUnchangedAndEndTheWalk)
 {

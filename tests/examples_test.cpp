@@ -60,6 +60,37 @@ const Input pipe = Input::Pipe;
 const Input closed = Input::Closed;        // reading fails with EBADF
 const Input directory = Input::Directory;  // reading fails with EISDIR
 
+// Input of many blocks of C stdio's buffer, read through a pipe by std::cin
+// synchronised with C stdio: name,score lines, the highest on record 20001.
+std::string manyScores()
+{
+    std::string s = "name,score\n";
+    for (int i = 1; i <= 30000; ++i) {
+        s += i == 20001 ? "top,5000\n"
+                        : "p" + std::to_string(i) + "," + std::to_string(i % 1000) + "\n";
+    }
+    return s;
+}
+
+// Thirty keys of a thousand lines each, and their totals.
+std::string manyAmounts()
+{
+    std::string s;
+    for (int i = 0; i < 30000; ++i) {
+        s += "k" + std::to_string(i / 1000) + (i % 2 == 0 ? " 3\n" : " -1\n");
+    }
+    return s;
+}
+
+std::string manyTotals()
+{
+    std::string s;
+    for (int k = 0; k < 30; ++k) {
+        s += "k" + std::to_string(k) + " 1000\n";
+    }
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Largest,
     ExampleTest,
@@ -228,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 0},
         Session{"BlankLinesNoLineEnd", totals, "\nx 1\n\n  x\t2", pipe, "x 3\n", "", 0},
+        Session{"ManyBlocksThroughAPipe", totals, manyAmounts(), pipe, manyTotals(), "", 0},
         Session{"Empty", totals, "", pipe, "", "", 0},
         Session{"Extremes",
                 totals,
@@ -340,52 +372,61 @@ TEST_P(MergeTest, PrintsTheMergedKeysOrReportsTheBadData)
 INSTANTIATE_TEST_SUITE_P(
     Merge,
     MergeTest,
-    testing::Values(MergeSession{"Merged",
-                                 "apple\nfig\npear\n",
-                                 "fig\nkiwi\n",
-                                 "first second",
-                                 "< apple\nfig\n> kiwi\n< pear\n",
-                                 "",
-                                 0},
-                    MergeSession{"Identical", "a\nb\n", "a\nb\n", "first second", "a\nb\n", "", 0},
-                    MergeSession{"BothEmpty", "", "", "first second", "", "", 0},
-                    MergeSession{"OneEmpty", "", "k\n", "first second", "> k\n", "", 0},
-                    MergeSession{"FirstUnsorted",
-                                 "b\na\n",
-                                 "c\n",
-                                 "first second",
-                                 "< b\n",
-                                 "merge: first: line 2: key not above the one before\n",
-                                 1},
-                    MergeSession{"SecondRepeatsAKey",
-                                 "x\n",
-                                 "a\nb\n\nb\n",
-                                 "first second",
-                                 "> a\n> b\n",
-                                 "merge: second: line 4: key not above the one before\n",
-                                 1},
-                    MergeSession{"MissingFile",
-                                 "a\n",
-                                 nullptr,
-                                 "first second",
-                                 "",
-                                 "merge: second: cannot open: No such file or directory\n",
-                                 1},
-                    MergeSession{"DirectoryIsAReadError",
-                                 "a\n",
-                                 "",
-                                 "first .",
-                                 "",
-                                 "merge: .: line 1, item 1: read error: Is a directory\n",
-                                 1},
-                    MergeSession{
-                        "OneFile", "a\n", "", "first", "", "usage: merge FILE1 FILE2\n", 1}),
+    testing::Values(
+        MergeSession{"Merged",
+                     "apple\nfig\npear\n",
+                     "fig\nkiwi\n",
+                     "first second",
+                     "< apple\nfig\n> kiwi\n< pear\n",
+                     "",
+                     0},
+        MergeSession{"Identical", "a\nb\n", "a\nb\n", "first second", "a\nb\n", "", 0},
+        MergeSession{"BothEmpty", "", "", "first second", "", "", 0},
+        MergeSession{"OneEmpty", "", "k\n", "first second", "> k\n", "", 0},
+        MergeSession{"FirstUnsorted",
+                     "b\na\n",
+                     "c\n",
+                     "first second",
+                     "< b\n",
+                     "merge: first: left source, line 2, item 2: key \"a\" not above the key "
+                     "before it, \"b\"\n",
+                     1},
+        MergeSession{"SecondRepeatsAKey",
+                     "x\n",
+                     "a\nb\n\nb\n",
+                     "first second",
+                     "> a\n> b\n",
+                     "merge: second: right source, line 4, item 3: key \"b\" not above the key "
+                     "before it, \"b\"\n",
+                     1},
+        MergeSession{"MissingFile",
+                     "a\n",
+                     nullptr,
+                     "first second",
+                     "",
+                     "merge: second: cannot open: No such file or directory\n",
+                     1},
+        MergeSession{"DirectoryIsAReadError",
+                     "a\n",
+                     "",
+                     "first .",
+                     "",
+                     "merge: .: line 1, item 1: read error: Is a directory\n",
+                     1},
+        MergeSession{"OneFile", "a\n", "", "first", "", "usage: merge FILE1 FILE2\n", 1}),
     testing_fixtures::RowName());
 
 INSTANTIATE_TEST_SUITE_P(
     Topscore,
     ExampleTest,
-    testing::Values(Session{"HeaderAndQuotedNames",
+    testing::Values(Session{"ManyBlocksThroughAPipe",
+                            topscore,
+                            manyScores(),
+                            pipe,
+                            "topscore: top with 5000 (line 20002)\n",
+                            "",
+                            0},
+                    Session{"HeaderAndQuotedNames",
                             topscore,
                             "name,score\nada,36\n\"Lovelace, A.\",41\nbob,41\n",
                             pipe,
@@ -539,7 +580,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "a\nc\nb\n",
                   full,
                   "merge: write error: No space left on device\n"
-                  "merge: /dev/stdin: line 3: key not above the one before\n"},
+                  "merge: /dev/stdin: left source, line 3, item 3: key \"b\" not above the "
+                  "key before it, \"c\"\n"},
         Unwritten{"NegativesBadDataOnly",
                   negatives,
                   "-1 x",

@@ -1,0 +1,46 @@
+/// @file
+/// @brief ItemLine: what an enumerator that reads a stream tells a
+/// composition about where it stands, the line its current item starts on.
+///
+/// @class faktorialis::detail::ItemLine
+/// StreamEnumerator and RecordEnumerator derive from it; a composition that
+/// holds one as a plain Enumerator reaches it by a cast when it reports an
+/// error (ordersource.hpp), and nothing is paid per item.
+///
+/// @code
+/// #include "streamenumerator.hpp"
+/// std::istringstream in("3\n\n1\n");
+/// StreamEnumerator<int> numbers(in);
+/// numbers.first();
+/// numbers.next();
+/// const faktorialis::detail::ItemLine& lined = numbers;
+/// // lined.itemLine() == 3
+/// @endcode
+#ifndef FAKTORIALIS_DETAIL_ITEMLINE_HPP
+#define FAKTORIALIS_DETAIL_ITEMLINE_HPP
+
+#if __cplusplus < 201703L
+#error "faktorialis needs C++17 or later (-std=c++17)"
+#else
+
+#include <cstdint>
+
+namespace faktorialis::detail {
+
+/// A source that tells the line its current item starts on.
+class ItemLine {
+public:
+    /// The 1-based line on which the current item starts.
+    virtual std::uint64_t itemLine() const = 0;
+
+protected:
+    ItemLine() = default;
+    ItemLine(const ItemLine&) = default;
+    ItemLine& operator=(const ItemLine&) = default;
+    ~ItemLine() = default;
+};
+
+}  // namespace faktorialis::detail
+
+#endif  // C++17
+#endif
