@@ -410,11 +410,14 @@ private:
     }
 
     // finishRecord() by column, or of a record that was no named header.
-    void finishRouted()
+    [[gnu::noinline]] void finishRouted()
     {
         if (_route == Route::COLUMNS) {
             if (_split.fields() != _width) {
                 failCount(_width);
+            }
+            if (std::find(_toRead.begin(), _toRead.end(), true) == _toRead.end()) {
+                return;  // every field was read where it stood
             }
             for (const std::size_t column : _used) {
                 convertAt(_slot[column], column + 1, std::index_sequence_for<Fields...>());
@@ -429,7 +432,7 @@ private:
     }
 
     // A record with `expected` fields has fields() of them.
-    [[noreturn]] void failCount(std::size_t expected)
+    [[noreturn, gnu::cold, gnu::noinline]] void failCount(std::size_t expected)
     {
         const std::size_t fields = _split.fields();
         if (fields < expected) {
@@ -445,7 +448,8 @@ private:
     }
 
     // Field `field` (1-based) holds `text`, which is no value of its type.
-    [[noreturn]] void failValue(StreamError::Kind why, std::size_t field, const std::string& text)
+    [[noreturn, gnu::cold, gnu::noinline]] void
+    failValue(StreamError::Kind why, std::size_t field, const std::string& text)
     {
         if (_route != Route::NAMED_HEADER || why != StreamError::Kind::MALFORMED) {
             _walk.fail(why, field, text);
@@ -584,13 +588,21 @@ private:
 
     // FieldSplitter's sink: a record begins, `lines` line ends after the
     // stream's line.
-    void begin(std::uint64_t lines)
+    [[gnu::always_inline]] void begin(std::uint64_t lines)
     {
         _walk.begin(_stream.line() + lines);
         const std::ios_base::fmtflags flags = _stream.stream().flags();
         const std::ios_base::fmtflags base = flags & std::ios_base::basefield;
         _decimal = base != std::ios_base::hex && base != std::ios_base::oct;
         setFlags(flags, std::index_sequence_for<Fields...>());
+        if (_header != Header::NONE) {
+            beginHeader();
+        }
+    }
+
+    // begin() of a record that may be the header.
+    [[gnu::noinline]] void beginHeader()
+    {
         if (_header == Header::NAMED) {
             _matched.assign(_names.size(), 0);
             _named = true;
@@ -601,12 +613,19 @@ private:
     }
 
     // FieldSplitter's sink: a piece of field `field` of the record begun.
+    // By column, a field in the header's width goes to its slot.
     [[gnu::always_inline]] void
     text(std::size_t field, const char* b, const char* e, bool first, bool last)
     {
         if (_route != Route::FIXED) {
-            textRouted(field, b, e, first, last);
-            return;
+            if (_route != Route::COLUMNS || field >= _width) {
+                textRouted(field, b, e, first, last);
+                return;
+            }
+            field = _slot[field];
+            if (field >= fieldCount) {
+                return;  // a column not read
+            }
         }
         if (field < fieldCount) {
             textTo(field, b, e, first, last, std::index_sequence_for<Fields...>());
@@ -615,29 +634,21 @@ private:
         }
     }
 
-    // text() where the record is a header or is read by column.
-    void textRouted(std::size_t field, const char* b, const char* e, bool first, bool last)
+    // text() in a header, or beyond the header's width by column.
+    [[gnu::noinline]] void
+    textRouted(std::size_t field, const char* b, const char* e, bool first, bool last)
     {
         if (_route == Route::COLUMN_HEADER) {
             matchColumn(field, b, e, first, last);
-            return;
-        }
-        if (_route == Route::NAMED_HEADER) {
-            match(field, b, e);
-        } else if (field < _width) {
-            const std::size_t slot = _slot[field];
-            if (slot < fieldCount) {
-                textTo(slot, b, e, first, last, std::index_sequence_for<Fields...>());
-            }
-            return;
-        } else {
+        } else if (_route == Route::COLUMNS) {
             keepExtra(field - _width, b, e, first);
-            return;
-        }
-        if (field < fieldCount) {
-            textTo(field, b, e, first, last, std::index_sequence_for<Fields...>());
         } else {
-            keepExtra(field - fieldCount, b, e, first);
+            match(field, b, e);
+            if (field < fieldCount) {
+                textTo(field, b, e, first, last, std::index_sequence_for<Fields...>());
+            } else {
+                keepExtra(field - fieldCount, b, e, first);
+            }
         }
     }
 

@@ -197,7 +197,7 @@ private:
     }
 
     template <typename Sink>
-    void beginRecord(Sink& sink)
+    [[gnu::always_inline]] void beginRecord(Sink& sink)
     {
         sink.begin(_lines);
         _field = 0;
