@@ -741,7 +741,7 @@ private:
     // which reads it whole (a number longer than it keeps is assembled in
     // the reader). A string is copied into the field's own capacity; a
     // decimal integer without blanks goes straight to
-    // detail::parseInteger(), as detail::ItemReader would read it.
+    // detail::scanInteger(), inline, as detail::ItemReader would read it.
     template <std::size_t I>
     bool readValue(std::string_view text, bool decimal, Value<I>& item)
     {
@@ -756,10 +756,15 @@ private:
                 return false;
             }
             if constexpr (Reader::numeric && std::is_integral_v<Item>) {
-                if (decimal &&
-                    detail::parseInteger<10>(text.data(), text.data() + text.size(), item) ==
-                        detail::Parsed::VALUE) {
-                    return true;
+                if (decimal) {
+                    const char* const end = text.data() + text.size();
+                    Item value{};
+                    bool inRange = false;
+                    if (detail::scanInteger<10>(text.data(), end, value, inRange) == end &&
+                        inRange) {
+                        item = value;
+                        return true;
+                    }
                 }
             }
             StreamError::Kind why = StreamError::Kind::MALFORMED;
