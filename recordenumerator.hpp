@@ -54,11 +54,10 @@
 /// same. Lines holding nothing but blanks are skipped. A UTF-8 byte order
 /// mark (the bytes EF BB BF, as spreadsheet programs write it) at the
 /// stream's position when the walk starts is skipped: it belongs to no
-/// field. A header line is
-/// skipped by skipHeader() before the walk: skipHeader() takes the first
-/// record for a header whatever it holds, skipHeader({"name", "score"}) only
-/// if its fields are exactly those texts (else it is the first record, so a
-/// file may have the header or not).
+/// field. A header line is skipped by skipHeader() before the walk:
+/// skipHeader() takes the first record for a header whatever it holds,
+/// skipHeader({"name", "score"}) only if its fields are exactly those texts
+/// (else it is the first record, so a file may have the header or not).
 ///
 /// With columns by name (the constructors given `columns`, one name for each
 /// field, in the order of Fields), the first record is always the header,
@@ -103,10 +102,9 @@
 ///
 /// itemNumber() is the record's 1-based number (records, not lines), line()
 /// the line the record starts on, field() the 1-based field to blame (by
-/// name too, its place in the line). The
-/// fields of a record are checked after its count: a record with the wrong
-/// number of fields is reported as such, whatever its fields hold; then its
-/// fields from left to right.
+/// name too, its place in the line). The fields of a record are checked
+/// after its count: a record with the wrong number of fields is reported as
+/// such, whatever its fields hold; then its fields from left to right.
 ///
 /// Single pass, as StreamEnumerator: first() reads the first record only the
 /// first time; after the end or an error it changes nothing (or throws the
@@ -116,8 +114,9 @@
 ///
 /// Cost: each record is split where the stream buffer holds it, with memchr,
 /// a block at a time; a field that lies whole in the block, unquoted or
-/// quoted without a doubled quote, is read where it stands (numbers with
-/// std::from_chars, strings into the current record's own capacity, so
+/// quoted without a doubled quote, is read where it stands (decimal
+/// integers by the inline scanner of detail/numbertext.hpp, floating point
+/// with std::from_chars, strings into the current record's own capacity, so
 /// nothing is allocated per record once warm). A field cut by the block's
 /// end or by a doubled quote is assembled piece by piece: a string field in
 /// the current record itself, a number in its reader (bounded, see
@@ -127,9 +126,10 @@
 /// is the current record (the header checks compare fields with the names
 /// as they come and keep no text of their own): a record of n bytes is held
 /// once by the enumerator and once more by the copy current() returns.
-/// Columns by name cost, per field of a record, a look-up of its column in
-/// a table made from the header, and per record a pass over the columns
-/// read; the header costs a comparison of each of its fields with each name.
+/// Columns by name cost, per field of a record, a look-up of its slot in a
+/// table made from the header, and for a record with a field cut by the
+/// block's end a pass over the columns read; the header costs a comparison
+/// of each of its fields with each name.
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
 #define FAKTORIALIS_RECORDENUMERATOR_HPP
 

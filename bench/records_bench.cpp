@@ -12,8 +12,9 @@
 // each file runs the two ways in turn, ROUNDS times (default 9), and prints
 // the least and the median time of each and the ratio of the two, least to
 // least and median of the rounds' ratios. The two must give the same answer.
-// A third way, the same RecordEnumerator given the columns by name, is timed
-// in the same rounds; its ratio to the getline loop closes each row.
+// Built with RECORDS_BY_NAME defined (records_bench_by_name), the enumerator
+// is given the columns by name instead; each way is a program of its own, as
+// a user's program would use one of them.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -59,6 +60,9 @@ protected:
     int func(const Score& e) const override { return std::get<1>(e); }
 };
 
+#ifndef RECORDS_BY_NAME
+const char* const way = "RecordEnumerator";
+
 std::string topByRecords(const std::string& path)
 {
     std::ifstream in(path);
@@ -69,9 +73,10 @@ std::string topByRecords(const std::string& path)
     pr.run();
     return std::get<0>(pr.item()) + " " + std::to_string(pr.best());
 }
+#else
+const char* const way = "RecordEnumerator by name";
 
-// The same, the fields taken from the header's columns by name.
-std::string topByColumns(const std::string& path)
+std::string topByRecords(const std::string& path)
 {
     std::ifstream in(path);
     RecordEnumerator<std::string, int> enor(in, ',', {"name", "score"});
@@ -80,6 +85,7 @@ std::string topByColumns(const std::string& path)
     pr.run();
     return std::get<0>(pr.item()) + " " + std::to_string(pr.best());
 }
+#endif
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the hand
 // loop reads the line by pointer, as such loops do.
@@ -129,9 +135,9 @@ try {
         return 2;
     }
     const int rounds = args.size() == 3 ? std::stoi(args[2]) : 9;
-    std::printf("| lines | RecordEnumerator ms (least / median) | getline loop ms | ratio, "
-                "least | ratio, median of rounds | by name, ratio, median of rounds |\n"
-                "|---|---|---|---|---|---|\n");
+    std::printf("| lines | %s ms (least / median) | getline loop ms | ratio, least | ratio, "
+                "median of rounds |\n|---|---|---|---|---|\n",
+                way);
     for (const auto& [name, lines] : {std::pair<const char*, int>{"scores6.csv", 1000000},
                                       std::pair<const char*, int>{"scores7.csv", 10000000}}) {
         const std::string path = args[1] + "/" + name;
@@ -139,32 +145,27 @@ try {
         std::vector<double> records;
         std::vector<double> hand;
         std::vector<double> ratios;
-        std::vector<double> byName;
         for (int i = 0; i < rounds; ++i) {
             std::string a;
             std::string b;
-            std::string c;
             records.push_back(seconds(&topByRecords, path, a));
             hand.push_back(seconds(&topByGetline, path, b));
-            const double columns = seconds(&topByColumns, path, c);
             ratios.push_back(records.back() / hand.back());
-            byName.push_back(columns / hand.back());
-            if (a != b || c != b) {
+            if (a != b) {
                 std::fprintf(stderr, "records_bench: %s against %s\n", a.c_str(), b.c_str());
                 return 1;
             }
         }
         const double leastRecords = *std::min_element(records.begin(), records.end());
         const double leastHand = *std::min_element(hand.begin(), hand.end());
-        std::printf("| 10^%d | %.1f / %.1f | %.1f / %.1f | %.3f | %.3f | %.3f |\n",
+        std::printf("| 10^%d | %.1f / %.1f | %.1f / %.1f | %.3f | %.3f |\n",
                     lines == 1000000 ? 6 : 7,
                     1e3 * leastRecords,
                     1e3 * median(records),
                     1e3 * leastHand,
                     1e3 * median(hand),
                     leastRecords / leastHand,
-                    median(ratios),
-                    median(byName));
+                    median(ratios));
     }
     return 0;
 } catch (const std::exception& e) {
