@@ -757,10 +757,10 @@ private:
             }
             if constexpr (Reader::numeric && std::is_integral_v<Item>) {
                 if (decimal) {
-                    const char* const end = text.data() + text.size();
+                    const char* const stop = text.data() + text.size();
                     Item value{};
                     bool inRange = false;
-                    if (detail::scanInteger<10>(text.data(), end, value, inRange) == end &&
+                    if (detail::scanInteger<10>(text.data(), stop, value, inRange) == stop &&
                         inRange) {
                         item = value;
                         return true;
