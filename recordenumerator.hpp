@@ -464,8 +464,8 @@ private:
     {
         if (_route == Route::NAMED_HEADER) {
             std::string names;
-            for (const std::string& name : _names) {
-                names += (names.empty() ? "" : std::string(1, _split.separator())) + name;
+            for (std::size_t i = 0; i < _names.size(); ++i) {
+                names += (i == 0 ? "" : std::string(1, _split.separator())) + _names[i];
             }
             words += ", and no header: expected " + StreamError::shown(names);
         }
