@@ -37,6 +37,13 @@
 /// @verbatim
 /// line 3, item 2, field 2: "abc" is malformed
 /// @endverbatim
+/// Where no one text is to blame, what() says what is wrong in words, for
+/// instance a record with a field too many, or a header without a column
+/// asked for (an error in a header is in no item: itemNumber() is 0):
+/// @verbatim
+/// line 3, item 2, field 3: 3 fields, expected 2
+/// line 1: no column "score" in the header
+/// @endverbatim
 /// A READ_ERROR raised by an exception of the stream buffer carries that
 /// exception as its nested one (std::rethrow_if_nested reaches it), and what()
 /// ends with its message.
@@ -56,6 +63,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "detail/quoted.hpp"
 
@@ -107,10 +115,37 @@ public:
     {
     }
 
+    /// What is wrong, in words, for an error that a quoted text would not
+    /// explain ("3 fields, expected 2"): what() gives `words` after the
+    /// position, in place of `"text" is malformed`.
+    struct Problem {
+        /// The words, shown as they are.
+        std::string words;
+    };
+
+    /// The error of field `field` (1-based, 0 for none) of the item numbered
+    /// `itemNumber` (0 for none: a header), whose text starts on line `line`,
+    /// with `text` the text to blame, and what is wrong said as `problem`.
+    StreamError(Kind kind,
+                std::uint64_t itemNumber,
+                std::uint64_t line,
+                std::uint64_t field,
+                std::string text,
+                const Problem& problem)
+        : std::runtime_error(position(itemNumber, line, field) + problem.words), _kind(kind),
+          _itemNumber(itemNumber), _line(line), _field(field), _text(std::move(text))
+    {
+    }
+
+    /// `text` as what() shows it: in double quotes, cut after 40 bytes, and
+    /// every byte outside printable ASCII written as `\xNN`.
+    static std::string shown(const std::string& text) { return quoted(text); }
+
     /// Which of the three failures it was.
     Kind kind() const { return _kind; }
     /// The 1-based number of the item that failed: the items before it were
-    /// read and delivered. For a READ_ERROR, the item that was being read.
+    /// read and delivered. For a READ_ERROR, the item that was being read;
+    /// 0 for an error in a record enumerator's header.
     std::uint64_t itemNumber() const { return _itemNumber; }
     /// The 1-based line on which the failed token starts (lines end at \n);
     /// for a READ_ERROR, the line the reading had reached.
@@ -143,11 +178,7 @@ private:
             return "item " + std::to_string(itemNumber) + ": write error" +
                    (cause.empty() ? std::string() : ": " + cause);
         }
-        std::string m = "line " + std::to_string(line) + ", item " + std::to_string(itemNumber);
-        if (field != 0) {
-            m += ", field " + std::to_string(field);
-        }
-        m += ": ";
+        std::string m = position(itemNumber, line, field);
         if (kind == Kind::READ_ERROR) {
             m += "read error";
         } else {
@@ -157,6 +188,20 @@ private:
             m += ": " + cause;
         }
         return m;
+    }
+
+    // "line 3, item 2, field 3: ", without the item where it is 0 and
+    // without the field where it is 0.
+    static std::string position(std::uint64_t itemNumber, std::uint64_t line, std::uint64_t field)
+    {
+        std::string m = "line " + std::to_string(line);
+        if (itemNumber != 0) {
+            m += ", item " + std::to_string(itemNumber);
+        }
+        if (field != 0) {
+            m += ", field " + std::to_string(field);
+        }
+        return m + ": ";
     }
 
     // The text in double quotes, cut after 40 bytes, bytes outside printable

@@ -53,7 +53,8 @@
 /// lies whole in the block, with no doubled quote, comes as one piece, first
 /// and last, where it stands. fields() is the number of fields of the record
 /// (the caller checks it), lines() the number of line ends the last call
-/// consumed.
+/// consumed, quoteLines() the line ends inside the record before the quote
+/// that opened its last quoted field.
 ///
 /// Cost: per line, a memchr for its end; per unquoted field a memchr for the
 /// separator within the line; per quoted field a memchr per quote. The
@@ -149,6 +150,9 @@ public:
         }
     }
 
+    /// The separator; a space where fields are split at runs of blanks.
+    char separator() const { return _separated ? _separator : ' '; }
+
     /// The fields of the record begun, or of the last one.
     std::size_t fields() const { return _field; }
 
@@ -157,6 +161,11 @@ public:
 
     /// The line ends that the last split() consumed.
     std::uint64_t lines() const { return _lines; }
+
+    /// The line ends inside the record begun before the opening quote of its
+    /// last quoted field: the quote opened that many lines after the
+    /// record's first line.
+    std::uint64_t quoteLines() const { return _quoteLines; }
 
 private:
     enum class State {
@@ -188,11 +197,12 @@ private:
     }
 
     template <typename Sink>
-    void beginRecord(Sink& sink)
+    [[gnu::always_inline]] void beginRecord(Sink& sink)
     {
         sink.begin(_lines);
         _field = 0;
         _first = true;
+        _recordLines = 0;
     }
 
     template <typename Sink>
@@ -226,6 +236,7 @@ private:
                     _state = State::UNQUOTED;
                 } else if (q == p && *q == '"') {
                     start = p = q + 1;
+                    _quoteLines = _recordLines;
                     _state = State::QUOTED;
                 } else {
                     start = p;
@@ -240,6 +251,7 @@ private:
                 }
                 if (*p == '"') {
                     ++p;
+                    _quoteLines = _recordLines;
                     _state = State::QUOTED;
                 } else {
                     _state = State::UNQUOTED;
@@ -287,7 +299,9 @@ private:
                 continue;
             case State::QUOTED: {
                 const char* const q = find(p, e, '"');
-                _lines += static_cast<std::uint64_t>(std::count(p, q, '\n'));
+                const auto inside = static_cast<std::uint64_t>(std::count(p, q, '\n'));
+                _lines += inside;
+                _recordLines += inside;
                 if (q == e) {
                     piece(sink, start, e, false);
                     return {e, Status::MORE};
@@ -467,10 +481,12 @@ private:
     bool _separated = false;
     char _separator = ' ';
     State _state = State::LINE_START;
-    std::size_t _field = 0;    // the current field, 0-based
-    bool _first = true;        // no piece of the current field handed on yet
-    std::uint64_t _lines = 0;  // line ends consumed by the last split()
-    std::string _pending;      // the blanks that begin a line cut by a block's end
+    std::size_t _field = 0;          // the current field, 0-based
+    bool _first = true;              // no piece of the current field handed on yet
+    std::uint64_t _lines = 0;        // line ends consumed by the last split()
+    std::uint64_t _recordLines = 0;  // line ends inside the record begun
+    std::uint64_t _quoteLines = 0;   // _recordLines at the last opening quote
+    std::string _pending;            // the blanks that begin a line cut by a block's end
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

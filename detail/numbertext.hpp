@@ -30,7 +30,9 @@
 /// when the text is a value of its type.
 ///
 /// Cost: one pass over the digits. An integer's first digits (19 in base 10)
-/// are read inline without overflow checks, any more out of line with them.
+/// are read inline without overflow checks, in base 10 eight at a time
+/// while eight bytes of the text are left (on a little-endian machine), any
+/// more out of line with them.
 #ifndef FAKTORIALIS_DETAIL_NUMBERTEXT_HPP
 #define FAKTORIALIS_DETAIL_NUMBERTEXT_HPP
 
@@ -39,6 +41,8 @@
 #else
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -99,6 +103,33 @@ constexpr bool isDigit(char c, unsigned base)
     return base == 16  ? digitValue<16>(c) < 16
            : base == 8 ? digitValue<8>(c) < 8
                        : digitValue<10>(c) < 10;
+}
+
+/// Whether the eight bytes at `p` are decimal digits, and if so their value
+/// in `value`. Eight digits are checked and combined at once where the
+/// bytes of a 64-bit word lie in little-endian order; elsewhere it says no,
+/// and the digits are read one by one.
+[[gnu::always_inline]] inline bool eightDigits(const char* p, std::uint64_t& value)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    // Each byte's high nibble must be 3, and still be 3 once 6 is added:
+    // 0x30 to 0x39.
+    constexpr std::uint64_t high = 0xf0f0f0f0f0f0f0f0U;
+    if (((word & high) | (((word + 0x0606060606060606U) & high) >> 4)) != 0x3333333333333333U) {
+        return false;
+    }
+    // The first digit is the lowest byte: pairs, then fours, then the eight.
+    word = ((word & 0x0f0f0f0f0f0f0f0fU) * (10 * 256 + 1)) >> 8;
+    word = ((word & 0x00ff00ff00ff00ffU) * (100 * 65536 + 1)) >> 16;
+    value = ((word & 0x0000ffff0000ffffU) * (10000 * 4294967296U + 1)) >> 32;
+    return true;
+#else
+    (void)p;
+    (void)value;
+    return false;
+#endif
 }
 
 /// Where scanMoreDigits() stopped, and the magnitude it reached.
@@ -170,6 +201,13 @@ scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
     const char* const digits = p;
     const char* const fastEnd = end - p > unchecked ? p + unchecked : end;
     Magnitude magnitude = 0;
+    if constexpr (Base == 10) {
+        std::uint64_t eight = 0;
+        while (fastEnd - p >= 8 && eightDigits(p, eight)) {
+            magnitude = magnitude * 100000000U + eight;
+            p += 8;
+        }
+    }
     while (p != fastEnd) {
         const unsigned d = digitValue<Base>(*p);
         if (d >= Base) {

@@ -40,7 +40,8 @@
 /// or fail() or failRead(), which throw and end the walk for good: end() is
 /// true and first() and next() throw the same error again.
 ///
-/// Errors. fail() makes the StreamError of bad data in the item begun.
+/// Errors. fail() makes the StreamError of bad data in the item begun,
+/// failHeader() that of a header, which is no item.
 /// failRead(), called in a handler of StreamReader::Failure, makes the
 /// READ_ERROR, nesting what the stream threw; the item is the one begun, or
 /// the next one when the failure came between two items.
@@ -139,6 +140,28 @@ public:
     [[noreturn]] void fail(StreamError::Kind why, std::uint64_t field, const std::string& text)
     {
         failWith(std::make_exception_ptr(StreamError(why, _count, _itemLine, field, text)));
+    }
+
+    /// Fails the walk with the StreamError `why` of the item begun, blaming
+    /// field `field` (0 for none) and `text`, what is wrong said as
+    /// `problem`, and throws it.
+    [[noreturn]] void fail(StreamError::Kind why,
+                           std::uint64_t field,
+                           const std::string& text,
+                           const StreamError::Problem& problem)
+    {
+        failWith(
+            std::make_exception_ptr(StreamError(why, _count, _itemLine, field, text, problem)));
+    }
+
+    /// Fails the walk with a MALFORMED error in the header begun, which is no
+    /// item: the count goes back to 0, and the error names no item, and
+    /// field `field` (0 for none).
+    [[noreturn]] void
+    failHeader(std::uint64_t field, const std::string& text, const StreamError::Problem& problem)
+    {
+        _count = 0;
+        fail(StreamError::Kind::MALFORMED, field, text, problem);
     }
 
     /// Fails the walk with the READ_ERROR of `failure`, at `stream`'s line,

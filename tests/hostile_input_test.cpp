@@ -340,6 +340,27 @@ TEST(LargeRecord, HeaderCheckHoldsNoTextOfItsOwn)
     RecordProperty("peak_kib", std::to_string(peak));
 }
 
+// A column that is not read by name costs no memory, however long its cell.
+TEST(LargeRecord, UnreadColumnIsNotHeld)
+{
+    constexpr std::size_t size = 200 * MiB;
+    const long peak = childPeakKiB([] {
+        testing_buffers::MadeBuffer made("name,notes,score\nx,", 'a', size, ",7\ny,b,2\n");
+        std::istream in(&made);
+        RecordEnumerator<std::string, int> enor(in, ',', {"name", "score"});
+        int total = 0;
+        for (enor.first(); !enor.end(); enor.next()) {
+            total += std::get<1>(enor.current());
+        }
+        return total == 9;
+    });
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
+    }
+    RecordProperty("peak_kib", std::to_string(peak));
+}
+
 TEST(LargeToken, StringTokenIsHeldTwiceAtMost)
 {
     constexpr std::size_t size = 200 * MiB;

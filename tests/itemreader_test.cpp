@@ -2,12 +2,16 @@
 // or why it is no item; the floating-point rows read by both ways of reading
 // floats; long texts given in pieces, in bounded memory; LongNumber against
 // the whole-text reading over every short text of a few characters.
+#include <algorithm>
+#include <charconv>
 #include <ios>
 #include <iterator>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +19,7 @@
 
 #include "detail/itemreader.hpp"
 #include "detail/longnumber.hpp"
+#include "detail/numbertext.hpp"
 #include "fixtures.hpp"
 
 namespace {
@@ -301,6 +306,69 @@ INSTANTIATE_TEST_SUITE_P(Texts,
                              return rows;
                          }()),
                          [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
+
+// Decimal integers are read eight digits at a time where eight bytes are
+// left: every text of 8 and 9 characters from digits and the bytes just
+// below and above them, and random longer ones, read as std::from_chars
+// reads them whole.
+const char* endOf(const std::string& text)
+{
+    return std::next(text.data(), static_cast<std::ptrdiff_t>(text.size()));
+}
+
+template <typename Int>
+std::string fromCharsReading(const std::string& text)
+{
+    Int value{};
+    const char* const end = endOf(text);
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (stop != end || error == std::errc::invalid_argument || text.empty()) {
+        return "malformed";
+    }
+    return error == std::errc::result_out_of_range ? "out of range" : std::to_string(value);
+}
+
+template <typename Int>
+std::string parsed(const std::string& text)
+{
+    Int value{};
+    const faktorialis::detail::Parsed p =
+        faktorialis::detail::parseInteger<10>(text.data(), endOf(text), value);
+    return p == faktorialis::detail::Parsed::VALUE       ? std::to_string(value)
+           : p == faktorialis::detail::Parsed::MALFORMED ? "malformed"
+                                                         : "out of range";
+}
+
+TEST(NumberText, EightDigitsAtATimeAgreeWithFromChars)
+{
+    const std::string bytes = "09/:";
+    int mismatches = 0;
+    for (const std::size_t length : {std::size_t{8}, std::size_t{9}}) {
+        std::string text(length, '0');
+        for (std::size_t n = 0; n < (std::size_t{1} << (2 * length)); ++n) {
+            for (std::size_t i = 0; i < length; ++i) {
+                text[i] = bytes[(n >> (2 * i)) & 3U];
+            }
+            mismatches += parsed<int>(text) != fromCharsReading<int>(text) ? 1 : 0;
+        }
+    }
+    std::mt19937 random(20261225);
+    const std::string alphabet = "0123456789/:-";
+    for (int n = 0; n < 200000; ++n) {
+        std::string text(std::uniform_int_distribution<std::size_t>(10, 26)(random), '0');
+        // Digits only every other time, else with '/', ':' and '-' among them.
+        std::uniform_int_distribution<std::size_t> pick(0, n % 2 == 0 ? 9 : alphabet.size() - 1);
+        std::generate(text.begin(), text.end(), [&] { return alphabet[pick(random)]; });
+        mismatches += parsed<long long>(text) != fromCharsReading<long long>(text) ? 1 : 0;
+        mismatches += parsed<int>(text) != fromCharsReading<int>(text) ? 1 : 0;
+        if (text.find('-') == std::string::npos) {
+            mismatches +=
+                parsed<unsigned long long>(text) != fromCharsReading<unsigned long long>(text) ? 1
+                                                                                               : 0;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
 
 TEST(ItemReader, ReadDecimalTakesTheCommonIntegerOnly)
 {

@@ -2,7 +2,9 @@
 // (their lines and fields) and how the walk ends, read whole and in small
 // blocks; the single pass and the failed walk that stays failed.
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -35,6 +37,23 @@ std::string kindName(StreamError::Kind kind)
                                                      : "read error";
 }
 
+template <typename T>
+void put(std::ostream& out, const T& field)
+{
+    out << field;
+}
+
+// std::nullopt as "-", a value as itself.
+template <typename T>
+void put(std::ostream& out, const std::optional<T>& field)
+{
+    if (field) {
+        out << *field;
+    } else {
+        out << '-';
+    }
+}
+
 // "2: [ada][36]": the record's line, then each field as << prints it.
 template <typename... Fields>
 std::string shown(std::uint64_t line, const std::tuple<Fields...>& record)
@@ -42,12 +61,14 @@ std::string shown(std::uint64_t line, const std::tuple<Fields...>& record)
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << line << ": ";
-    std::apply([&](const auto&... field) { ((out << '[' << field << ']'), ...); }, record);
+    std::apply([&](const auto&... field) { ((out << '[', put(out, field), out << ']'), ...); },
+               record);
     return out.str();
 }
 
 enum class Split { BLANKS, COMMA, SEMICOLON, TAB };
-enum class Head { NONE, ANY, NAMED };
+// COLUMNS: the columns "name" and "score", by name.
+enum class Head { NONE, ANY, NAMED, COLUMNS };
 
 template <typename Enor>
 Walk walkAll(Enor& enor, Head head)
@@ -73,20 +94,36 @@ Walk walkAll(Enor& enor, Head head)
     return w;
 }
 
+// A UTF-8 byte order mark.
+const std::string mark = "\xef\xbb\xbf";
+
+// use(enor) for an enumerator of `in`, split as `split` says.
+template <Split split, Head head, typename... Fields, typename Use>
+auto with(std::istream& in, Use use)
+{
+    const char separator = split == Split::COMMA ? ',' : split == Split::SEMICOLON ? ';' : '\t';
+    if constexpr (head == Head::COLUMNS) {
+        if constexpr (split == Split::BLANKS) {
+            RecordEnumerator<Fields...> enor(in, {"name", "score"});
+            return use(enor);
+        } else {
+            RecordEnumerator<Fields...> enor(in, separator, {"name", "score"});
+            return use(enor);
+        }
+    } else if constexpr (split == Split::BLANKS) {
+        RecordEnumerator<Fields...> enor(in);
+        return use(enor);
+    } else {
+        RecordEnumerator<Fields...> enor(in, separator);
+        return use(enor);
+    }
+}
+
 // Walks the records of `in`, split as `split` says.
 template <Split split, Head head, typename... Fields>
 Walk walk(std::istream& in)
 {
-    if constexpr (split == Split::BLANKS) {
-        RecordEnumerator<Fields...> enor(in);
-        return walkAll(enor, head);
-    } else {
-        RecordEnumerator<Fields...> enor(in,
-                                         split == Split::COMMA       ? ','
-                                         : split == Split::SEMICOLON ? ';'
-                                                                     : '\t');
-        return walkAll(enor, head);
-    }
+    return with<split, head, Fields...>(in, [](auto& enor) { return walkAll(enor, head); });
 }
 
 using Records = std::vector<std::string>;
@@ -137,6 +174,12 @@ const auto threeInts = &walk<Split::COMMA, Head::NONE, int, int, int>;
 const auto twoDoubles = &walk<Split::SEMICOLON, Head::NONE, double, double>;
 const auto tabbed = &walk<Split::TAB, Head::NONE, std::string, int>;
 const auto twoWords = &walk<Split::COMMA, Head::NONE, std::string, std::string>;
+const auto oneWord = &walk<Split::COMMA, Head::NONE, std::string>;
+const auto byName = &walk<Split::COMMA, Head::COLUMNS, std::string, int>;
+const auto blankByName = &walk<Split::BLANKS, Head::COLUMNS, std::string, int>;
+const auto optionalCells =
+    &walk<Split::COMMA, Head::NONE, std::optional<std::string>, std::optional<int>>;
+const auto optionalByName = &walk<Split::COMMA, Head::COLUMNS, std::string, std::optional<double>>;
 const bool clean = false;
 const bool fails = true;
 
@@ -317,6 +360,194 @@ INSTANTIATE_TEST_SUITE_P(
               clean,
               {"1: [a\rb][c\r]", "2: [d][\r]"},
               "end after 2"},
+        // A UTF-8 byte order mark at the start, with and without a header.
+        Input{"MarkNoHeader", mark + "a,1\n", nameScore, clean, {"1: [a][1]"}, "end after 1"},
+        Input{"MarkBeforeTheNamedHeader",
+              mark + "name,score\na,1\n",
+              namedHeader,
+              clean,
+              {"2: [a][1]"},
+              "end after 1"},
+        Input{"MarkBeforeAnyHeader",
+              mark + "x,y\na,1\n",
+              anyHeader,
+              clean,
+              {"2: [a][1]"},
+              "end after 1"},
+        Input{"MarkBeforeTheColumns",
+              mark + "name,score\na,1\n",
+              byName,
+              clean,
+              {"2: [a][1]"},
+              "end after 1"},
+        Input{"MarkBeforeABlankLine",
+              mark + "\n  \na,1\n",
+              nameScore,
+              clean,
+              {"3: [a][1]"},
+              "end after 1"},
+        Input{"MarkBeforeAQuote",
+              mark + "\"a,b\",1\n",
+              nameScore,
+              clean,
+              {"1: [a,b][1]"},
+              "end after 1"},
+        Input{"MarkBlankSeparated",
+              mark + "ada 36\n",
+              blankNameScore,
+              clean,
+              {"1: [ada][36]"},
+              "end after 1"},
+        Input{"MarkOnlyAtTheStart",
+              "a,1\n" + mark + "b,2\n",
+              nameScore,
+              clean,
+              {"1: [a][1]", "2: [" + mark + "b][2]"},
+              "end after 2"},
+        Input{"MarkCutShortIsText",
+              "\xef\xbbx,1\n\xef,2\n",
+              nameScore,
+              clean,
+              {"1: [\xef\xbbx][1]", "2: [\xef][2]"},
+              "end after 2"},
+        Input{"MarkCutShortAtTheEnd", "\xef\xbb", oneWord, clean, {"1: [\xef\xbb]"}, "end after 1"},
+        Input{"MarkAloneIsEmpty", mark, nameScore, clean, {}, "end after 0"},
+        Input{"MarkInANumberField",
+              mark + "1,2,3\n",
+              threeInts,
+              clean,
+              {"1: [1][2][3]"},
+              "end after 1"},
+        // Columns by name.
+        Input{"ColumnsInOrder",
+              "name,score\na,1\nb,2\n",
+              byName,
+              clean,
+              {"2: [a][1]", "3: [b][2]"},
+              "end after 2"},
+        Input{"ColumnsReordered",
+              "score,name\r\n1,a\r\n\"2\",\"b,c\"\r\n",
+              byName,
+              clean,
+              {"2: [a][1]", "3: [b,c][2]"},
+              "end after 2"},
+        Input{"ColumnsAmongOthers",
+              "id,score,x,name,y\n1,5,\"q,\"\"\",ada,\n2,7,,bob,z\n",
+              byName,
+              clean,
+              {"2: [ada][5]", "3: [bob][7]"},
+              "end after 2"},
+        Input{"ColumnsHeaderQuotedAndBlankLines",
+              "\n\"name\",\"score\"\n\na,1\n",
+              byName,
+              clean,
+              {"4: [a][1]"},
+              "end after 1"},
+        Input{"ColumnsBlankSeparated",
+              "x score name\n1 2 a\n",
+              blankByName,
+              clean,
+              {"2: [a][2]"},
+              "end after 1"},
+        Input{"ColumnsHeaderOnly", "score,name\n", byName, clean, {}, "end after 0"},
+        Input{"ColumnsEmpty", "", byName, clean, {}, "end after 0"},
+        Input{"ColumnMissing",
+              "name,points\na,1\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 0, line 1, field 0: [score]"},
+        Input{"ColumnNameMustBeWhole",
+              "name,scores, score\na,1,2\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 0, line 1, field 0: [score]"},
+        Input{"ColumnTwiceInTheHeader",
+              "score,name,score\n1,a,2\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 0, line 1, field 0: [score]"},
+        Input{"OtherNameTwiceIsIgnored",
+              "x,name,x,score\n1,a,2,3\n",
+              byName,
+              clean,
+              {"2: [a][3]"},
+              "end after 1"},
+        Input{"ColumnsRecordTooShort",
+              "score,name,x\n1,a,\n2,b\n",
+              byName,
+              clean,
+              {"2: [a][1]"},
+              "malformed at record 2, line 3, field 3: []"},
+        Input{"ColumnsRecordTooLong",
+              "score,name\n1,a,x\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 1, line 2, field 3: [x]"},
+        Input{"ColumnsBadFieldNamesItsPlace",
+              "id,score,name\n1,2x,a\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 1, line 2, field 2: [2x]"},
+        Input{"ColumnsUnreadColumnIsNotChecked",
+              "id,score,name\nx,2,a\n",
+              byName,
+              clean,
+              {"2: [a][2]"},
+              "end after 1"},
+        Input{"ColumnsQuoteOpenInAnUnreadColumn",
+              "name,x,score\na,\"b,1\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 1, line 2, field 2: []"},
+        Input{"ColumnsQuoteOpenInTheHeader",
+              "name,\"score\n",
+              byName,
+              clean,
+              {},
+              "malformed at record 0, line 1, field 2: []"},
+        // Optional cells.
+        Input{"OptionalCells",
+              "a,1\n,\nb, \n\"\",\"\"\nc,\" 7 \"\n",
+              optionalCells,
+              clean,
+              {"1: [a][1]", "2: [-][-]", "3: [b][-]", "4: [-][-]", "5: [c][7]"},
+              "end after 5"},
+        Input{"OptionalStringKeepsBlanks",
+              " ,1\n",
+              optionalCells,
+              clean,
+              {"1: [ ][1]"},
+              "end after 1"},
+        Input{"OptionalCellMalformed",
+              "a,\nb,x\n",
+              optionalCells,
+              clean,
+              {"1: [a][-]"},
+              "malformed at record 2, line 2, field 2: [x]"},
+        Input{"OptionalCellOutOfRange",
+              "a,99999999999\n",
+              optionalCells,
+              clean,
+              {},
+              "out of range at record 1, line 1, field 2: [99999999999]"},
+        Input{"OptionalCellStillCounted",
+              "a\n",
+              optionalCells,
+              clean,
+              {},
+              "malformed at record 1, line 1, field 2: []"},
+        Input{"OptionalDoubleByName",
+              "score,name\n1.5,a\n,b\n",
+              optionalByName,
+              clean,
+              {"2: [a][1.5]", "3: [b][-]"},
+              "end after 2"},
         // Read errors.
         Input{"ReadErrorBetweenRecords",
               "a,1\n",
@@ -331,6 +562,212 @@ INSTANTIATE_TEST_SUITE_P(
               {"1: [a][1]"},
               "read error at record 2, line 2, field 0: []"}),
     testing_fixtures::RowName());
+
+// What what() says where a walk fails, row by row, read whole and in blocks
+// of 1 and 3 bytes: the position, then what is wrong.
+struct Message {
+    const char* name;
+    std::string text;
+    std::string (*what)(std::istream&);
+    std::string expected;
+};
+
+void PrintTo(const Message& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <Split split, Head head, typename... Fields>
+std::string what(std::istream& in)
+{
+    return with<split, head, Fields...>(in, [](auto& enor) {
+        if (head == Head::NAMED) {
+            enor.skipHeader({"name", "score"});
+        }
+        try {
+            for (enor.first(); !enor.end(); enor.next()) {
+            }
+        } catch (const StreamError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    });
+}
+
+class RecordMessageTest : public testing::TestWithParam<Message> {};
+
+TEST_P(RecordMessageTest, SaysWhatIsWrong)
+{
+    const Message& c = GetParam();
+    for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+        BlockBuffer blocks(c.text, block);
+        std::istream in(&blocks);
+        EXPECT_EQ(c.what(in), c.expected) << "in blocks of " << block;
+    }
+}
+
+const auto pairWhat = &what<Split::COMMA, Head::NONE, std::string, int>;
+const auto blankWhat = &what<Split::BLANKS, Head::NONE, std::string, int>;
+const auto threeWhat = &what<Split::COMMA, Head::NONE, std::string, std::string, std::string>;
+const auto intsWhat = &what<Split::COMMA, Head::NONE, int, int, int>;
+const auto headerWhat = &what<Split::COMMA, Head::NAMED, std::string, int>;
+const auto columnsWhat = &what<Split::COMMA, Head::COLUMNS, std::string, int>;
+const auto twoIntColumnsWhat = &what<Split::COMMA, Head::COLUMNS, int, int>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages,
+    RecordMessageTest,
+    testing::Values(
+        Message{
+            "FieldTooMany", "a,1,2\n", pairWhat, "line 1, item 1, field 3: 3 fields, expected 2"},
+        Message{"FieldsTooMany",
+                "a,1\nb,1,2,3\n",
+                pairWhat,
+                "line 2, item 2, field 3: 4 fields, expected 2"},
+        Message{"BlankSeparatedTooMany",
+                "a 1 2\n",
+                blankWhat,
+                "line 1, item 1, field 3: 3 fields, expected 2"},
+        Message{"FieldMissing", "a,1\n\nb\n", pairWhat, "line 3, item 2, field 2: field 2 missing"},
+        Message{"FieldsMissing", "1\n", intsWhat, "line 1, item 1, field 2: field 2 missing"},
+        Message{"EmptyFieldIsNoMissingOne",
+                "a,\n",
+                pairWhat,
+                "line 1, item 1, field 2: \"\" is malformed"},
+        Message{"QuoteNeverClosed",
+                "a,1\n\"b,2\nc,3\n",
+                pairWhat,
+                "line 2, item 2, field 1: quote opened on line 2 never closed"},
+        Message{"QuoteOpenedOnALaterLine",
+                "a,\"b\nc\",\"d\ne\n",
+                threeWhat,
+                "line 1, item 1, field 3: quote opened on line 2 never closed"},
+        Message{"QuoteOpenedAtTheVeryEnd",
+                "a,1\nb,\"",
+                pairWhat,
+                "line 2, item 2, field 2: quote opened on line 2 never closed"},
+        Message{"TextAfterTheClosingQuote",
+                "\"a\"b,1\n",
+                pairWhat,
+                "line 1, item 1, field 1: text after the closing quote"},
+        Message{"LoneCrAfterTheClosingQuote",
+                "a,1\nb,\"1\"\rx\n",
+                pairWhat,
+                "line 2, item 2, field 2: text after the closing quote"},
+        Message{"LoneCrAfterTheClosingQuoteAtTheEnd",
+                "a,\"1\"\r",
+                pairWhat,
+                "line 1, item 1, field 2: text after the closing quote"},
+        Message{"FieldNoNumber",
+                "1,2,3\n1,2x,3\n",
+                intsWhat,
+                "line 2, item 2, field 2: \"2x\" is malformed"},
+        Message{"FieldOutOfRange",
+                "a,99999999999\n",
+                pairWhat,
+                "line 1, item 1, field 2: \"99999999999\" is out of range"},
+        Message{"HeaderOtherwise",
+                "name,points\na,1\n",
+                headerWhat,
+                "line 1, item 1, field 2: \"points\" is malformed, and no header: expected "
+                "\"name,score\""},
+        Message{"HeaderWithAnotherSeparator",
+                "name;score\na,1\n",
+                headerWhat,
+                "line 1, item 1, field 2: field 2 missing, and no header: expected "
+                "\"name,score\""},
+        Message{"HeaderWithAColumnMore",
+                "name,score,x\na,1\n",
+                headerWhat,
+                "line 1, item 1, field 3: 3 fields, expected 2, and no header: expected "
+                "\"name,score\""},
+        Message{"HeaderFoundThenABadRecord",
+                "name,score\na,x\n",
+                headerWhat,
+                "line 2, item 1, field 2: \"x\" is malformed"},
+        Message{"NoHeaderThenABadRecord",
+                "a,1\nb,x\n",
+                headerWhat,
+                "line 2, item 2, field 2: \"x\" is malformed"},
+        Message{"ColumnMissing",
+                "name,points\na,1\n",
+                columnsWhat,
+                "line 1: no column \"score\" in the header"},
+        Message{"ColumnsAfterBlankLines",
+                "\n\nid\n",
+                columnsWhat,
+                "line 3: no column \"name\" in the header"},
+        Message{"ColumnTwice",
+                "score,name,x,score\n",
+                columnsWhat,
+                "line 1: column \"score\" twice in the header, fields 1 and 4"},
+        Message{"ColumnsHeaderQuoteNeverClosed",
+                "name,\"score\n",
+                columnsWhat,
+                "line 1, field 2: quote opened on line 1 never closed"},
+        Message{"ColumnsFieldMissing",
+                "score,x,name\n1,2\n",
+                columnsWhat,
+                "line 2, item 1, field 3: field 3 missing"},
+        Message{"ColumnsFieldTooMany",
+                "score,name\n1,a,b\n",
+                columnsWhat,
+                "line 2, item 1, field 3: 3 fields, expected 2"},
+        Message{"ColumnsBadFieldByItsPlace",
+                "x,score,name\n,x,a\n",
+                columnsWhat,
+                "line 2, item 1, field 2: \"x\" is malformed"},
+        Message{"ColumnsLeftmostBadFieldFirst",
+                "score,name\nx,y\n",
+                twoIntColumnsWhat,
+                "line 2, item 1, field 1: \"x\" is malformed"}),
+    testing_fixtures::RowName());
+
+// Columns by name need one name for each field, no name twice.
+TEST(RecordEnumerator, ColumnNamesAreCheckedWhenMade)
+{
+    std::istringstream in("a,b\n");
+    using Pair = RecordEnumerator<std::string, int>;
+    EXPECT_THROW(Pair(in, ',', {"a"}), std::invalid_argument);
+    EXPECT_THROW(Pair(in, ',', {"a", "b", "c"}), std::invalid_argument);
+    EXPECT_THROW(Pair(in, {"a", "a"}), std::invalid_argument);
+    EXPECT_NO_THROW(Pair(in, ',', {"b", "a"}));
+}
+
+// skipHeader() leaves columns by name alone: their header is read anyway,
+// and only once.
+TEST(RecordEnumerator, SkipHeaderDoesNothingByName)
+{
+    std::istringstream in("score,name\n1,a\nscore,name\n");
+    RecordEnumerator<std::string, std::string> enor(in, ',', {"name", "score"});
+    enor.skipHeader();
+    enor.skipHeader({"score", "name"});
+    std::vector<std::string> names;
+    for (enor.first(); !enor.end(); enor.next()) {
+        names.push_back(std::get<0>(enor.current()) + "=" + std::get<1>(enor.current()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a=1", "name=score"}));
+}
+
+// The walk that fails in the header of columns by name counts no record.
+TEST(RecordEnumerator, HeaderErrorIsInNoRecord)
+{
+    std::istringstream in("id,name\na,1\n");
+    RecordEnumerator<std::string, int> enor(in, ',', {"name", "score"});
+    try {
+        enor.first();
+        ADD_FAILURE() << "no error";
+    } catch (const StreamError& e) {
+        EXPECT_EQ(e.kind(), StreamError::Kind::MALFORMED);
+        EXPECT_EQ(e.itemNumber(), 0U);
+        EXPECT_EQ(e.line(), 1U);
+        EXPECT_EQ(e.field(), 0U);
+        EXPECT_EQ(e.text(), "score");
+    }
+    EXPECT_TRUE(enor.end());
+    EXPECT_EQ(enor.itemNumber(), 0U);
+    EXPECT_THROW(enor.next(), StreamError);
+}
 
 TEST(RecordEnumerator, RecordBindsToNames)
 {
@@ -402,7 +839,6 @@ TEST_P(RecordInPlaceTest, SameRecordsWhereverTheBlocksEnd)
 
 const auto nameCount = &walk<Split::COMMA, Head::NONE, std::string, unsigned>;
 const auto tabbedThree = &walk<Split::TAB, Head::NONE, std::string, std::string, int>;
-const auto oneWord = &walk<Split::COMMA, Head::NONE, std::string>;
 const auto blankWords = &walk<Split::BLANKS, Head::NONE, std::string, std::string>;
 const auto namedWords = &walk<Split::COMMA, Head::NAMED, std::string, std::string>;
 const auto anyWords = &walk<Split::COMMA, Head::ANY, std::string, std::string>;
