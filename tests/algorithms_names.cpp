@@ -20,7 +20,7 @@ using namespace std;  // NOLINT(google-build-using-namespace): the case tested
 
 // Globals of the program's own, named as the calls: the calls are not
 // declared globally, so these don't clash with them.
-int maximum = 0;
+int maximum = 0;  // NOLINT(cppcoreguidelines-avoid-non-const-global-variables)
 int partition(int parts)
 {
     return parts;
@@ -39,7 +39,7 @@ TEST(Names, UnqualifiedCallsBesideTheStdAlgorithms)
     EXPECT_FALSE(all(enor, short3).result);
     EXPECT_EQ(copy(enor, short3), (vector<string>{"fig", "fig"}));
     EXPECT_EQ(sum(enor, [](const string& w) { return w.size(); }), 18U);
-    EXPECT_EQ(fold(enor, string(), plus<string>()), "pearfigplumkiwifig");
+    EXPECT_EQ(fold(enor, string(), plus<>()), "pearfigplumkiwifig");
     EXPECT_EQ(minimum(enor).item, "fig");
     EXPECT_EQ(faktorialis::maximum(enor).item, "plum");  // ::maximum hides it
     EXPECT_EQ(faktorialis::partition(enor, short3).rejected.size(), 3U);

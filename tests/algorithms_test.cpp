@@ -3,6 +3,7 @@
 // the same items: the same answers, the same calls of the enumerator and of
 // the hooks in the same order, the enumerator left at the same place, the
 // same errors.
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -160,6 +161,7 @@ struct Row {
     Form call;
     Form pattern;
     /// The answer, whatever the walk; "|" and where the walk was left.
+    // cppcheck-suppress unusedStructMember
     const char* expected;
 };
 
@@ -366,7 +368,7 @@ std::string written(unsigned long long count, const std::ostringstream& out)
     return std::to_string(count) + ":" + out.str();
 }
 
-const Row kRows[] = {
+const std::array<Row, 19> kRows{{
     {"CountEvery",
      [](Enumerator<int>& enor, const Hooks& /*hooks*/) { return std::to_string(count(enor)); },
      [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
@@ -594,7 +596,7 @@ const Row kRows[] = {
          return std::to_string(run(pr, enor).result());
      },
      "threw item 1: write error: the stream had failed|on -2"},
-};
+}};
 
 /// Runs `form` on a fresh enumerator of `walk`, logged into `log`: its
 /// answer or the exception's what(), then "|" and where the enumerator was
@@ -610,7 +612,7 @@ std::string runForm(const Form& form, Walk walk, Log& log)
     } catch (const std::exception& e) {
         answer = std::string("threw ") + e.what();
     }
-    Enumerator<int>& inner = source.enor();
+    const Enumerator<int>& inner = source.enor();
     return answer + "|" + (inner.end() ? "end" : "on " + std::to_string(inner.current()));
 }
 
