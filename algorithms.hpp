@@ -77,15 +77,20 @@
 /// explicit container, such as `faktorialis::copy<std::set<int>>(enor)`, is
 /// written qualified: C++17 finds a function template with explicit template
 /// arguments by argument-dependent lookup only where ordinary lookup finds
-/// some template of that name. So is a call where the program declares a
-/// function of the same name that takes any enumerator.
+/// some template of that name. So is a call where the program has a name of
+/// its own in scope that hides the call (a variable such as `int maximum;`)
+/// or matches it as well (a function of the same name that takes any
+/// argument).
 ///
 /// Cost: the pattern's, with its fast path. Each call is inlined into its
 /// caller, so that where the enumerator is a local or a temporary of the
 /// caller the optimiser sees both dynamic types, as for the class form built
 /// as locals (procedure.hpp, Cost): the walk is the pattern's loop with the
-/// lambdas inlined. copy() and partition() move the containers out; nothing
-/// else is allocated beyond what the pattern allocates.
+/// lambdas inlined. A function passed by its name (`count(enor, isEven)`)
+/// is passed as a pointer, which the optimiser may leave as a call for each
+/// item, as with the std algorithms; a lambda that calls it is inlined.
+/// copy() and partition() move the containers out; nothing else is
+/// allocated beyond what the pattern allocates.
 #ifndef FAKTORIALIS_ALGORITHMS_HPP
 #define FAKTORIALIS_ALGORITHMS_HPP
 
@@ -95,19 +100,10 @@
 
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <utility>
-#include <vector>
 
-#include "copying.hpp"
-#include "counting.hpp"
-#include "enumerator.hpp"
-#include "linearsearch.hpp"
-#include "maximumsearch.hpp"
+#include "detail/calls.hpp"
 #include "ordering.hpp"
-#include "partitioning.hpp"
-#include "summation.hpp"
-#include "writing.hpp"
 
 namespace faktorialis {
 
@@ -140,181 +136,6 @@ struct Parts {
     /// The values of the others, in enumeration order.
     Container rejected{};
 };
-
-namespace detail {
-
-/// The Item of an Enumerator<Item>, deduced through any class derived from
-/// it; no type (the call is no candidate) for anything else.
-template <typename Item>
-Item itemOf(const Enumerator<Item>*);
-template <typename Enor>
-using ItemOf = decltype(detail::itemOf(std::declval<std::remove_reference_t<Enor>*>()));
-
-/// The default cond: every item.
-struct EveryItem {
-    template <typename Item>
-    [[gnu::always_inline]] constexpr bool operator()(const Item& /*e*/) const
-    {
-        return true;
-    }
-};
-
-/// The default func: the item itself.
-struct ItemItself {
-    template <typename Item>
-    [[gnu::always_inline]] constexpr const Item& operator()(const Item& e) const
-    {
-        return e;
-    }
-};
-
-/// The add of sum(): `+`.
-struct Plus {
-    template <typename Value>
-    [[gnu::always_inline]] Value operator()(const Value& a, const Value& b) const
-    {
-        return a + b;
-    }
-};
-
-/// The Value of func over the items of Enor.
-template <typename Func, typename Item>
-using ValueOf = std::decay_t<std::invoke_result_t<Func&, const Item&>>;
-
-/// The container of copy() and partition(): Container, or a std::vector of
-/// Value where it is void.
-template <typename Container, typename Value>
-using ContainerOr = std::conditional_t<std::is_void_v<Container>, std::vector<Value>, Container>;
-
-/// Moves a container answer out of a procedure that is about to end: the
-/// answer is a member of the procedure, which is no const object, so it may
-/// be changed through the const reference its accessor gives.
-template <typename Container>
-[[gnu::always_inline]] inline Container takeOut(const Container& answer)
-{
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast)
-    return std::move(const_cast<Container&>(answer));
-}
-
-// The procedures behind the calls: each pattern with its hooks calling the
-// lambdas, which are borrowed from the call.
-
-template <typename Item, typename Cond>
-class CountingCall final : public Counting<Item> {
-public:
-    explicit CountingCall(Cond& cond) : _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Cond& _cond;
-};
-
-template <typename Item, typename Value, typename Add, typename Func, typename Cond>
-class SummationCall final : public Summation<Item, Value> {
-public:
-    SummationCall(const Value& neutral, Add& add, Func& func, Cond& cond)
-        : _neutral(neutral), _add(add), _func(func), _cond(cond)
-    {
-    }
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] Value neutral() const override { return _neutral; }
-    [[gnu::always_inline]] Value add(const Value& a, const Value& b) const override
-    {
-        return _add(a, b);
-    }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    const Value& _neutral;
-    Add& _add;
-    Func& _func;
-    Cond& _cond;
-};
-
-template <typename Item, typename Value, typename Compare, typename Func, typename Cond>
-class MaximumSearchCall final : public MaximumSearch<Item, Value, Compare> {
-public:
-    MaximumSearchCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Func& _func;
-    Cond& _cond;
-};
-
-template <typename Item, bool optimist, typename Cond>
-class LinearSearchCall final : public LinearSearch<Item, optimist> {
-public:
-    explicit LinearSearchCall(Cond& cond) : _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Cond& _cond;
-};
-
-template <typename Item, typename Value, typename Container, typename Func, typename Cond>
-class CopyingCall final : public Copying<Item, Value, Container> {
-public:
-    CopyingCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Func& _func;
-    Cond& _cond;
-};
-
-template <typename Item, typename Value, typename Container, typename Func, typename Cond>
-class PartitioningCall final : public Partitioning<Item, Value, Container> {
-public:
-    PartitioningCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Func& _func;
-    Cond& _cond;
-};
-
-template <typename Item, typename Value, typename Func, typename Cond>
-class WritingCall final : public Writing<Item, Value> {
-public:
-    WritingCall(std::ostream& out, std::string separator, Func& func, Cond& cond)
-        : Writing<Item, Value>(out, std::move(separator)), _func(func), _cond(cond)
-    {
-    }
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Func& _func;
-    Cond& _cond;
-};
-
-/// Lends `enor` to `procedure` and runs it.
-template <typename Procedure, typename Enor>
-[[gnu::always_inline]] inline void runOn(Procedure& procedure, Enor& enor)
-{
-    procedure.addEnumerator(&enor);
-    procedure.run();
-}
-
-}  // namespace detail
 
 /// The number of items with cond (by default every item): Counting.
 template <typename Enor, typename Cond = detail::EveryItem, typename Item = detail::ItemOf<Enor>>
