@@ -29,8 +29,9 @@
 // computation through a base-class pointer the optimiser can't see through:
 // the cost of the hooks as virtual calls. Rows named by a call, such as
 // count()/Vector, are the same computations written as the function calls
-// of algorithms.hpp (fold() is Summation's row with a lambda for add), and
-// copy() and partition() collect the even items, each side reserving N.
+// of algorithms.hpp (fold() is Summation's row with a lambda for add);
+// Copying and Partitioning, as classes and as copy() and partition(),
+// collect the even items, the std side reserving N as they do.
 //
 // Before anything is timed, both sides of every row are run once at every N
 // and must agree. N = 10^3 .. 10^6 by default; --large adds 10^7 and 10^8
@@ -50,10 +51,12 @@
 #include <benchmark/benchmark.h>
 
 #include "algorithms.hpp"
+#include "copying.hpp"
 #include "counting.hpp"
 #include "intervalenumerator.hpp"
 #include "linearsearch.hpp"
 #include "maximumsearch.hpp"
+#include "partitioning.hpp"
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
@@ -608,6 +611,34 @@ long long digest(const std::vector<int>& values)
     return static_cast<long long>(values.size()) * 4 + (values.empty() ? 0 : values.back());
 }
 
+class EvenItems : public Copying<int> {
+protected:
+    bool cond(const int& e) const override { return isEven(e); }
+};
+
+class EvenOrOdd : public Partitioning<int> {
+protected:
+    bool cond(const int& e) const override { return isEven(e); }
+};
+
+long long copyVector(const Data& v, int n)
+{
+    RangeEnumerator enor(v.cbegin(), nth(v, n));
+    EvenItems pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return digest(pr.result());
+}
+
+long long partitionVector(const Data& v, int n)
+{
+    RangeEnumerator enor(v.cbegin(), nth(v, n));
+    EvenOrOdd pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return digest(pr.accepted()) * 3 + digest(pr.rejected());
+}
+
 long long copyVectorCall(const Data& v, int n)
 {
     return digest(copy(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return isEven(e); }));
@@ -671,7 +702,7 @@ const std::array<Row, 18> kRows{{
 }};
 
 /// The function-call forms against the same other sides as the class forms.
-const std::array<Row, 18> kCallRows{{
+const std::array<Row, 20> kCallRows{{
     {"count()/Vector", "count_if", countVectorCall, stdCountVector},
     {"count()/Interval", "Loop", countIntervalCall, loopCountInterval},
     {"count()/Own", "Loop", countOwnCall, loopCountOwn},
@@ -688,6 +719,8 @@ const std::array<Row, 18> kCallRows{{
     {"all()/Vector", "all_of", allVectorCall, stdAllVector},
     {"all()/Interval", "Loop", allIntervalCall, loopAllInterval},
     {"all()/Own", "Loop", allOwnCall, loopAllOwn},
+    {"Copying/Vector", "copy_if", copyVector, stdCopyVector},
+    {"Partitioning/Vector", "partition_copy", partitionVector, stdPartitionVector},
     {"copy()/Vector", "copy_if", copyVectorCall, stdCopyVector},
     {"partition()/Vector", "partition_copy", partitionVectorCall, stdPartitionVector},
 }};

@@ -19,7 +19,8 @@ import subprocess
 
 PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistSearch"]
 # The rows of the function-call forms, after the classes'.
-PATTERNS += ["count()", "sum()", "fold()", "maximum()", "find()", "all()", "copy()", "partition()"]
+PATTERNS += ["count()", "sum()", "fold()", "maximum()", "find()", "all()",
+             "Copying", "Partitioning", "copy()", "partition()"]
 WALKS = ["Vector", "Interval", "Own"]
 
 
