@@ -155,7 +155,7 @@ template <typename Enor,
           typename Cond = detail::EveryItem,
           typename Item = detail::ItemOf<Enor>>
 [[gnu::always_inline]] inline Value
-fold(Enor&& enor, const Value& neutral, Add add, Func func = Func(), Cond cond = Cond())
+fold(Enor&& enor, Value neutral, Add add, Func func = Func(), Cond cond = Cond())
 {
     detail::SummationCall<Item, Value, Add, Func, Cond> procedure(neutral, add, func, cond);
     detail::runOn(procedure, enor);

@@ -48,9 +48,9 @@ namespace faktorialis::detail {
 /// The Item of an Enumerator<Item>, deduced through any class derived from
 /// it (declared only, for decltype).
 template <typename Item>
-Item itemOf(const Enumerator<Item>*);
+Item itemOf(Enumerator<Item>*);
 /// The Item of the enumerator class Enor; no type, so that the call is no
-/// candidate, for anything that is no enumerator.
+/// candidate, for anything that is no enumerator or a const one.
 template <typename Enor>
 using ItemOf = decltype(detail::itemOf(std::declval<std::remove_reference_t<Enor>*>()));
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -647,6 +648,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------
 // What only the calls have
+
+/// Whether count() takes an E: only a mutable enumerator, so that the calls
+/// are no candidates beside the std algorithms of the same names.
+template <typename E, typename = void>
+struct Countable : std::false_type {
+};
+template <typename E>
+struct Countable<E, std::void_t<decltype(faktorialis::count(std::declval<E>()))>> : std::true_type {
+};
+static_assert(Countable<IntervalEnumerator&>::value && Countable<IntervalEnumerator>::value);
+static_assert(Countable<Enumerator<int>&>::value);
+static_assert(!Countable<const IntervalEnumerator&>::value, "a const one can't be walked");
+static_assert(!Countable<std::vector<int>&>::value && !Countable<int>::value);
+static_assert(!Countable<std::vector<int>::iterator>::value);
 
 TEST(Calls, TakeATemporaryEnumerator)
 {
