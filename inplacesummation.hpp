@@ -42,7 +42,8 @@
 /// body() and, only if it is true, add(result, item), where result is the
 /// stored result itself.
 ///
-/// Value must be move-assignable, and default-constructible for the default
+/// Value, by default Item (InPlaceSummation<std::string> appends strings),
+/// must be move-assignable, and default-constructible for the default
 /// constructor and the default neutral().
 ///
 /// Cost: per item the skeleton's calls plus cond() and add(), as a hand loop
@@ -63,7 +64,7 @@ namespace faktorialis {
 
 /// Folds the items into a result that add() changes in place, starting from
 /// neutral().
-template <typename Item, typename Value>
+template <typename Item, typename Value = Item>
 class InPlaceSummation : public Procedure<Item, Value, Greater<Value>, false> {
 public:
     /// The result is value-initialised until the first run().

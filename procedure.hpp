@@ -23,7 +23,7 @@
 /// @code
 /// #include "intervalenumerator.hpp"
 ///
-/// class CountNonNegative : public Procedure<int, int, Greater<int>, false> {
+/// class CountNonNegative : public Procedure<int> {
 /// public:
 ///     int count() const { return _count; }
 /// protected:
@@ -38,6 +38,35 @@
 /// CountNonNegative pr;
 /// pr.addEnumerator(&enor);
 /// pr.run();                         // pr.count() == 0: -3 stops the walk
+/// @endcode
+///
+/// Procedure<int> is Procedure<int, int, Greater<int>, false>: Value is Item,
+/// Compare Greater<Value> and optimist false unless given.
+///
+/// Always write `override` on a hook: a misspelt or mistyped one (`cnd` for
+/// `cond`, `int` for `const int&`) is then an error, where without it it is
+/// a new function that run() never calls, and the hook it was meant to
+/// replace runs silently in its place. GCC's -Wsuggest-override and Clang's
+/// -Winconsistent-missing-override and -Wsuggest-override warn about an
+/// override written without it; this project builds with them.
+///
+/// run() without an enumerator throws the value MISSING_ENUMERATOR of the
+/// nested enum Exceptions, which is no std::exception: `catch (const
+/// std::exception&)` doesn't catch it. Catch it by its type, named through
+/// the procedure's own class. The function calls of algorithms.hpp take the
+/// enumerator as an argument and can't miss it.
+///
+/// @code
+/// #include "counting.hpp"
+///
+/// Counting<int> pr;                 // no addEnumerator()
+/// bool missing = false;
+/// try {
+///     pr.run();
+/// } catch (Counting<int>::Exceptions e) {
+///     missing = e == Counting<int>::MISSING_ENUMERATOR;
+/// }
+/// // missing == true
 /// @endcode
 ///
 /// Ownership: the procedure borrows its enumerator through addEnumerator() and
@@ -122,7 +151,7 @@
 /// deciding item: LinearSearch<Item, true> asks whether every item has a
 /// property, LinearSearch<Item, false> whether some item has it. Patterns to
 /// which neither matters, such as Summation and Counting, pass Greater<Value>
-/// and false.
+/// and false, the defaults.
 #ifndef FAKTORIALIS_PROCEDURE_HPP
 #define FAKTORIALIS_PROCEDURE_HPP
 
@@ -146,7 +175,10 @@ namespace faktorialis {
 /// Calling order for a user: construct the derived procedure, addEnumerator(),
 /// run(), then read the result through the derived class. Not thread-safe;
 /// run() is not reentrant for one object.
-template <typename Item, typename Value, typename Compare, bool optimist>
+template <typename Item,
+          typename Value = Item,
+          typename Compare = Greater<Value>,
+          bool optimist = false>
 class Procedure {
 public:
     /// The framework's error values, thrown by value.

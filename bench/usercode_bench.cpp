@@ -27,7 +27,11 @@
 // item without walking them, hence the keys: an injective mix of an item's
 // bits that no compiler here sees through. "Hidden" rows run a framework
 // computation through a base-class pointer the optimiser can't see through:
-// the cost of the hooks as virtual calls.
+// the cost of the hooks as virtual calls. Rows named by a call, such as
+// count()/Vector, are the same computations written as the function calls
+// of algorithms.hpp (fold() is Summation's row with a lambda for add);
+// Copying and Partitioning, as classes and as copy() and partition(),
+// collect the even items, the std side reserving N as they do.
 //
 // Before anything is timed, both sides of every row are run once at every N
 // and must agree. N = 10^3 .. 10^6 by default; --large adds 10^7 and 10^8
@@ -46,10 +50,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "algorithms.hpp"
+#include "copying.hpp"
 #include "counting.hpp"
 #include "intervalenumerator.hpp"
 #include "linearsearch.hpp"
 #include "maximumsearch.hpp"
+#include "partitioning.hpp"
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
@@ -493,6 +500,177 @@ long long findVectorHidden(const Data& v, int n)
 }
 
 // ---------------------------------------------------------------------------
+// The function-call forms (algorithms.hpp): the computations above written
+// as calls with lambdas, against the same other sides.
+
+long long countVectorCall(const Data& v, int n)
+{
+    return static_cast<long long>(
+        count(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return isEven(e); }));
+}
+
+long long sumVectorCall(const Data& v, int n)
+{
+    return sum(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return 1LL * e; });
+}
+
+long long foldVectorCall(const Data& v, int n)
+{
+    return fold(
+        RangeEnumerator(v.cbegin(), nth(v, n)),
+        0LL,
+        [](long long a, long long b) { return a + b; },
+        [](int e) { return 1LL * e; });
+}
+
+long long maxVectorCall(const Data& v, int n)
+{
+    return maximum(RangeEnumerator(v.cbegin(), nth(v, n))).best;
+}
+
+long long findVectorCall(const Data& v, int n)
+{
+    const auto found =
+        find(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return e >= kBound; });
+    return found.result ? found.item : -1;
+}
+
+long long allVectorCall(const Data& v, int n)
+{
+    return all(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return e >= 0; }).result ? 1 : 0;
+}
+
+long long countIntervalCall(const Data& /*v*/, int n)
+{
+    return static_cast<long long>(
+        count(IntervalEnumerator(0, n - 1), [](int e) { return key(e) < (1U << 31U); }));
+}
+
+long long sumIntervalCall(const Data& /*v*/, int n)
+{
+    const unsigned long long total =
+        sum(IntervalEnumerator(0, n - 1), [](int e) { return 1ULL * key(e); });
+    return static_cast<long long>(total % (1ULL << 62U));
+}
+
+long long maxIntervalCall(const Data& /*v*/, int n)
+{
+    return maximum(IntervalEnumerator(0, n - 1), [](int e) { return key(e); }).item;
+}
+
+long long findIntervalCall(const Data& /*v*/, int n)
+{
+    const unsigned sought = key(n - 1);
+    const auto found =
+        find(IntervalEnumerator(0, n - 1), [sought](int e) { return key(e) == sought; });
+    return found.result ? found.item : -1;
+}
+
+long long allIntervalCall(const Data& /*v*/, int n)
+{
+    const unsigned avoided = key(n);
+    return all(IntervalEnumerator(0, n - 1), [avoided](int e) { return key(e) != avoided; }).result
+               ? 1
+               : 0;
+}
+
+long long countOwnCall(const Data& v, int n)
+{
+    Prefix enor(v, size(n));
+    return static_cast<long long>(count(enor, [](int e) { return isEven(e); }));
+}
+
+long long sumOwnCall(const Data& v, int n)
+{
+    Prefix enor(v, size(n));
+    return sum(enor, [](int e) { return 1LL * e; });
+}
+
+long long maxOwnCall(const Data& v, int n)
+{
+    Prefix enor(v, size(n));
+    return maximum(enor).best;
+}
+
+long long findOwnCall(const Data& v, int n)
+{
+    Prefix enor(v, size(n));
+    const auto found = find(enor, [](int e) { return e >= kBound; });
+    return found.result ? found.item : -1;
+}
+
+long long allOwnCall(const Data& v, int n)
+{
+    Prefix enor(v, size(n));
+    return all(enor, [](int e) { return e >= 0; }).result ? 1 : 0;
+}
+
+/// A digest of a sequence answer: its size and last value.
+long long digest(const std::vector<int>& values)
+{
+    return static_cast<long long>(values.size()) * 4 + (values.empty() ? 0 : values.back());
+}
+
+class EvenItems : public Copying<int> {
+protected:
+    bool cond(const int& e) const override { return isEven(e); }
+};
+
+class EvenOrOdd : public Partitioning<int> {
+protected:
+    bool cond(const int& e) const override { return isEven(e); }
+};
+
+long long copyVector(const Data& v, int n)
+{
+    RangeEnumerator enor(v.cbegin(), nth(v, n));
+    EvenItems pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return digest(pr.result());
+}
+
+long long partitionVector(const Data& v, int n)
+{
+    RangeEnumerator enor(v.cbegin(), nth(v, n));
+    EvenOrOdd pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return digest(pr.accepted()) * 3 + digest(pr.rejected());
+}
+
+long long copyVectorCall(const Data& v, int n)
+{
+    return digest(copy(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return isEven(e); }));
+}
+
+long long stdCopyVector(const Data& v, int n)
+{
+    std::vector<int> out;
+    out.reserve(size(n));
+    std::copy_if(v.cbegin(), nth(v, n), std::back_inserter(out), isEven);
+    return digest(out);
+}
+
+long long partitionVectorCall(const Data& v, int n)
+{
+    const auto parts =
+        partition(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return isEven(e); });
+    return digest(parts.accepted) * 3 + digest(parts.rejected);
+}
+
+long long stdPartitionVector(const Data& v, int n)
+{
+    std::vector<int> accepted;
+    std::vector<int> rejected;
+    accepted.reserve(size(n));
+    rejected.reserve(size(n));
+    std::partition_copy(
+        v.cbegin(), nth(v, n), std::back_inserter(accepted), std::back_inserter(rejected), isEven);
+    return digest(accepted) * 3 + digest(rejected);
+}
+
+// ---------------------------------------------------------------------------
 // The rows
 
 struct Row {
@@ -522,6 +700,38 @@ const std::array<Row, 18> kRows{{
     {"HiddenSummation/Interval", "Loop", sumIntervalHidden, loopSumInterval},
     {"HiddenLinearSearch/Vector", "find_if", findVectorHidden, stdFindVector},
 }};
+
+/// The function-call forms against the same other sides as the class forms.
+const std::array<Row, 20> kCallRows{{
+    {"count()/Vector", "count_if", countVectorCall, stdCountVector},
+    {"count()/Interval", "Loop", countIntervalCall, loopCountInterval},
+    {"count()/Own", "Loop", countOwnCall, loopCountOwn},
+    {"sum()/Vector", "accumulate", sumVectorCall, stdSumVector},
+    {"sum()/Interval", "Loop", sumIntervalCall, loopSumInterval},
+    {"sum()/Own", "Loop", sumOwnCall, loopSumOwn},
+    {"fold()/Vector", "accumulate", foldVectorCall, stdSumVector},
+    {"maximum()/Vector", "max_element", maxVectorCall, stdMaxVector},
+    {"maximum()/Interval", "Loop", maxIntervalCall, loopMaxInterval},
+    {"maximum()/Own", "Loop", maxOwnCall, loopMaxOwn},
+    {"find()/Vector", "find_if", findVectorCall, stdFindVector},
+    {"find()/Interval", "Loop", findIntervalCall, loopFindInterval},
+    {"find()/Own", "Loop", findOwnCall, loopFindOwn},
+    {"all()/Vector", "all_of", allVectorCall, stdAllVector},
+    {"all()/Interval", "Loop", allIntervalCall, loopAllInterval},
+    {"all()/Own", "Loop", allOwnCall, loopAllOwn},
+    {"Copying/Vector", "copy_if", copyVector, stdCopyVector},
+    {"Partitioning/Vector", "partition_copy", partitionVector, stdPartitionVector},
+    {"copy()/Vector", "copy_if", copyVectorCall, stdCopyVector},
+    {"partition()/Vector", "partition_copy", partitionVectorCall, stdPartitionVector},
+}};
+
+/// Every row: the class forms', then the calls'.
+std::vector<Row> allRows()
+{
+    std::vector<Row> rows(kRows.begin(), kRows.end());
+    rows.insert(rows.end(), kCallRows.begin(), kCallRows.end());
+    return rows;
+}
 
 /// Random numbers in [0, kBound), with kBound as the n-th item for each n
 /// measured, so that every search walks all n items up to it.
@@ -573,9 +783,10 @@ int main(int argc, char** argv)
         }
     }
     static Data data = makeData(sizes);
+    const std::vector<Row> rows = allRows();
 
     // Both sides of each row must give the same answer.
-    for (const Row& row : kRows) {
+    for (const Row& row : rows) {
         for (const int n : sizes) {
             const long long framework = withSought(row.framework, data, n);
             const long long other = withSought(row.other, data, n);
@@ -592,7 +803,7 @@ int main(int argc, char** argv)
         }
     }
 
-    for (const Row& row : kRows) {
+    for (const Row& row : rows) {
         for (const bool framework : {true, false}) {
             const std::string name =
                 std::string(row.name) + "/" + (framework ? "Framework" : row.otherSide);

@@ -18,6 +18,9 @@ import statistics
 import subprocess
 
 PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistSearch"]
+# The rows of the function-call forms, after the classes'.
+PATTERNS += ["count()", "sum()", "fold()", "maximum()", "find()", "all()",
+             "Copying", "Partitioning", "copy()", "partition()"]
 WALKS = ["Vector", "Interval", "Own"]
 
 

@@ -31,6 +31,11 @@ using IntProcedure = Procedure<int, int, Greater<int>, false>;
 static_assert(std::is_abstract_v<Enumerator<int>>);
 static_assert(std::is_abstract_v<Summation<int>>);
 static_assert(std::is_same_v<Summation<int>, Summation<int, int>>, "Value defaults to Item");
+static_assert(std::is_same_v<Procedure<int>, IntProcedure>, "the skeleton's defaults");
+static_assert(std::is_same_v<Procedure<int, long long>,
+                             Procedure<int, long long, Greater<long long>, false>>);
+static_assert(
+    std::is_same_v<Procedure<int, int, Less<int>>, Procedure<int, int, Less<int>, false>>);
 static_assert(std::has_virtual_destructor_v<IntervalEnumerator>);
 static_assert(std::has_virtual_destructor_v<Summation<int>>);
 static_assert(std::is_enum_v<IntProcedure::Exceptions>);

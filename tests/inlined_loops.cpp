@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "algorithms.hpp"
 #include "counting.hpp"
 #include "intervalenumerator.hpp"
 #include "linearsearch.hpp"
@@ -113,5 +114,46 @@ unsigned long long guardCountingOverPairs(const std::vector<int>* items)
     pr.addEnumerator(&pairs);
     pr.run();
     return pr.result();
+}
+
+// The same computations as function calls (algorithms.hpp) with lambdas.
+
+long long guardSumCallOverRange(const std::vector<int>* items)
+{
+    return sum(RangeEnumerator(*items), [](int e) { return 1LL * e; });
+}
+
+long long guardFoldCallOverRange(const std::vector<int>* items)
+{
+    return fold(RangeEnumerator(*items), 0LL, [](long long a, long long b) { return a + b; });
+}
+
+unsigned long long guardCountCallOverInterval(int from, int to)
+{
+    return count(IntervalEnumerator(from, to), [](int e) { return e % 7 == 0; });
+}
+
+bool guardFindCallOverVector(const std::vector<int>* items)
+{
+    return find(RangeEnumerator(*items), [](int e) { return e < 0; }).result;
+}
+
+bool guardAllCallOverInterval(int from, int to)
+{
+    return all(IntervalEnumerator(from, to), [](int e) { return e % 1000 != 999; }).result;
+}
+
+long long guardMaximumCallOverOwn(long long n)
+{
+    Squares enor(n);
+    return maximum(
+               enor, [](long long e) { return e; }, [](long long e) { return e % 2 != 0; })
+        .best;
+}
+
+long long guardMinimumCallOverOwn(long long n)
+{
+    Squares enor(n);
+    return minimum(enor, [](long long e) { return 1000 - e % 1000; }).item;
 }
 }

@@ -1,6 +1,7 @@
 # The lists against the tree: HEADERS must name every *.hpp at the root and
 # under detail/ (headers.txt), EXAMPLES every examples/*.cpp by its name
-# (examples/examples.txt), each once and nothing else.
+# (examples/examples.txt), each once and nothing else; and faktorialis.hpp
+# must include every public header of HEADERS.
 #   cmake -DROOT=<source dir> -DHEADERS=<a;b;...> -DEXAMPLES=<a;b;...> -P lists_test.cmake
 cmake_minimum_required(VERSION 3.21)
 file(GLOB headers RELATIVE "${ROOT}" "${ROOT}/*.hpp")
@@ -30,6 +31,14 @@ function(compare file listed found)
 endfunction()
 compare(headers.txt "${HEADERS}" "${headers};${internals}")
 compare(examples/examples.txt "${EXAMPLES}" "${examples}")
+
+# faktorialis.hpp includes every public header of headers.txt (those outside
+# detail/, itself left out), each once, and nothing else.
+set(public "${HEADERS}")
+list(FILTER public EXCLUDE REGEX "^detail/|^faktorialis[.]hpp$")
+file(STRINGS "${ROOT}/faktorialis.hpp" umbrella REGEX "^#include ")
+list(TRANSFORM umbrella REPLACE "^#include \"([^\"]*)\".*$" "\\1")
+compare(faktorialis.hpp "${umbrella}" "${public}")
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

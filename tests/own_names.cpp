@@ -4,10 +4,12 @@
 // faktorialis, so the consumer's Less, Counting and Enumerator are its own.
 #define FAKTORIALIS_NO_GLOBAL_NAMES
 
+#include "algorithms.hpp"
 #include "composedenumerator.hpp"
 #include "counting.hpp"
 #include "detail/streamreader.hpp"
 #include "enumeratorrange.hpp"
+#include "faktorialis.hpp"
 #include "greater.hpp"
 #include "groupenumerator.hpp"
 #include "intervalenumerator.hpp"
@@ -48,4 +50,11 @@ int smallestSquare()
     pr.run();
     const Less mine{pr.best()};
     return mine.rank;
+}
+
+// The calls, unqualified: found through the enumerator's namespace.
+unsigned long long evens()
+{
+    faktorialis::IntervalEnumerator enor(1, 10);
+    return count(enor, [](int e) { return e % 2 == 0; });
 }

@@ -1,0 +1,694 @@
+// The function-call forms of algorithms.hpp against the class forms of the
+// same computations, over an interval, a vector and a single-pass stream of
+// the same items: the same answers, the same calls of the enumerator and of
+// the hooks in the same order, the enumerator left at the same place, the
+// same errors.
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "algorithms.hpp"
+#include "fixtures.hpp"
+#include "intervalenumerator.hpp"
+#include "rangeenumerator.hpp"
+#include "streamenumerator.hpp"
+
+namespace {
+
+using testing_fixtures::Log;
+using testing_fixtures::RowName;
+
+// ---------------------------------------------------------------------------
+// The walks: -3, -2, ..., 6 each
+
+enum class Walk { Interval, Vector, Stream };
+
+std::string nameOf(Walk walk)
+{
+    switch (walk) {
+    case Walk::Interval:
+        return "Interval";
+    case Walk::Vector:
+        return "Vector";
+    case Walk::Stream:
+        return "Stream";
+    }
+    return "";
+}
+
+const std::vector<int> kItems{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6};
+
+/// One walk's enumerator, fresh for each form, with what it reads.
+class Source {
+public:
+    explicit Source(Walk walk) : _in("-3 -2 -1 0\n1 2 3 4 5 6\n")
+    {
+        switch (walk) {
+        case Walk::Interval:
+            _enor = std::make_unique<IntervalEnumerator>(-3, 6);
+            break;
+        case Walk::Vector:
+            _enor = std::make_unique<RangeEnumerator<std::vector<int>::const_iterator>>(kItems);
+            break;
+        case Walk::Stream:
+            _enor = std::make_unique<StreamEnumerator<int>>(_in);
+            break;
+        }
+    }
+    Enumerator<int>& enor() { return *_enor; }
+
+private:
+    std::istringstream _in;
+    std::unique_ptr<Enumerator<int>> _enor;
+};
+
+/// Logs every call it receives and passes it on to `inner`, itemsLeft()
+/// too, so that the walk takes the path it takes over `inner`.
+class Logged : public Enumerator<int> {
+public:
+    Logged(Enumerator<int>& inner, Log& log) : _inner(inner), _log(log) {}
+    void first() override
+    {
+        _log.push_back("first");
+        _inner.first();
+    }
+    void next() override
+    {
+        _log.push_back("next");
+        _inner.next();
+    }
+    bool end() const override
+    {
+        _log.push_back("end");
+        return _inner.end();
+    }
+    int current() const override
+    {
+        _log.push_back("current");
+        return _inner.current();
+    }
+    std::size_t itemsLeft() const override
+    {
+        _log.push_back("itemsLeft");
+        return _inner.itemsLeft();
+    }
+
+private:
+    Enumerator<int>& _inner;
+    Log& _log;
+};
+
+// ---------------------------------------------------------------------------
+// The hooks, shared by both forms: each logs its call.
+
+struct Hooks {
+    Log& log;
+
+    bool cond(const char* name, int e, bool holds) const
+    {
+        log.push_back(std::string(name) + ":" + std::to_string(e));
+        return holds;
+    }
+    template <typename Value>
+    Value func(int e, Value value) const
+    {
+        log.push_back("func:" + std::to_string(e));
+        return value;
+    }
+    std::string add(const std::string& a, const std::string& b) const
+    {
+        log.push_back("add:" + b);
+        return a + b;
+    }
+};
+
+/// A form: runs a computation on `enor` with `hooks`, and gives its answer
+/// as text.
+using Form = std::function<std::string(Enumerator<int>& enor, const Hooks& hooks)>;
+
+std::string text(bool found, long long best, long long item)
+{
+    return "found=" + std::to_string(static_cast<int>(found)) + " best=" + std::to_string(best) +
+           " item=" + std::to_string(item);
+}
+
+std::string text(bool result, int item)
+{
+    return "result=" + std::to_string(static_cast<int>(result)) + " item=" + std::to_string(item);
+}
+
+template <typename Container>
+std::string text(const Container& values)
+{
+    std::string out;
+    for (const auto& value : values) {
+        out += std::to_string(value) + " ";
+    }
+    return out;
+}
+
+struct Row {
+    const char* name;
+    Form call;
+    Form pattern;
+    /// The answer, whatever the walk; "|" and where the walk was left.
+    // cppcheck-suppress unusedStructMember
+    const char* expected;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+void PrintTo(Walk walk, std::ostream* out)
+{
+    *out << nameOf(walk);
+}
+
+// ---------------------------------------------------------------------------
+// The class forms
+
+class CountEvery : public Counting<int> {};
+
+class CountEven : public Counting<int> {
+public:
+    explicit CountEven(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e % 2 == 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class CountThrowing : public Counting<int> {
+public:
+    explicit CountThrowing(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (_hooks.cond("cond", e, e == 2)) {
+            throw std::runtime_error("cond at 2");
+        }
+        return true;
+    }
+
+private:
+    const Hooks& _hooks;
+};
+
+class SumItems : public Summation<int> {
+protected:
+    int func(const int& e) const override { return e; }
+    int neutral() const override { return 0; }
+    int add(const int& a, const int& b) const override { return a + b; }
+};
+
+class SquaresOfPositive : public Summation<int, long long> {
+public:
+    explicit SquaresOfPositive(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    long long func(const int& e) const override { return _hooks.func(e, 1LL * e * e); }
+    long long neutral() const override { return 0; }
+    long long add(const long long& a, const long long& b) const override { return a + b; }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e > 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class Text : public Summation<int, std::string> {
+public:
+    explicit Text(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    std::string func(const int& e) const override { return _hooks.func(e, std::to_string(e)); }
+    std::string neutral() const override { return "<"; }
+    std::string add(const std::string& a, const std::string& b) const override
+    {
+        return _hooks.add(a, b);
+    }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e % 3 == 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class Largest : public MaximumSearch<int> {
+protected:
+    int func(const int& e) const override { return e; }
+};
+
+/// (e + 3) % 4 of the items but 0: ties, the earliest wins.
+class LargestRest : public MaximumSearch<int> {
+public:
+    explicit LargestRest(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    int func(const int& e) const override { return _hooks.func(e, (e + 3) % 4); }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e != 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class SmallestAbs : public MaximumSearch<int, int, Less<int>> {
+public:
+    explicit SmallestAbs(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    int func(const int& e) const override { return _hooks.func(e, std::abs(e)); }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e != 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class LargestOfNone : public MaximumSearch<int> {
+public:
+    explicit LargestOfNone(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    int func(const int& e) const override { return _hooks.func(e, e); }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, false); }
+
+private:
+    const Hooks& _hooks;
+};
+
+/// The first item above `bound`.
+class Above : public LinearSearch<int> {
+public:
+    Above(const Hooks& hooks, int bound) : _hooks(hooks), _bound(bound) {}
+
+protected:
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e > _bound); }
+
+private:
+    const Hooks& _hooks;
+    int _bound;
+};
+
+/// Whether every item is below `bound`.
+class AllBelow : public LinearSearch<int, true> {
+public:
+    AllBelow(const Hooks& hooks, int bound) : _hooks(hooks), _bound(bound) {}
+
+protected:
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e < _bound); }
+
+private:
+    const Hooks& _hooks;
+    int _bound;
+};
+
+class CopyEvery : public Copying<int> {};
+
+class OddSquares : public Copying<int, long long, std::set<long long>> {
+public:
+    explicit OddSquares(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    long long func(const int& e) const override { return _hooks.func(e, 1LL * e * e); }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e % 2 != 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class NegativesTimesTen : public Partitioning<int> {
+public:
+    explicit NegativesTimesTen(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    int func(const int& e) const override { return _hooks.func(e, e * 10); }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e < 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+class EvenSquares : public Writing<int> {
+public:
+    EvenSquares(const Hooks& hooks, std::ostream& out) : Writing<int>(out, ", "), _hooks(hooks) {}
+
+protected:
+    int func(const int& e) const override { return _hooks.func(e, e * e); }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e % 2 == 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
+template <typename Procedure>
+Procedure& run(Procedure& procedure, Enumerator<int>& enor)
+{
+    procedure.addEnumerator(&enor);
+    procedure.run();
+    return procedure;
+}
+
+// ---------------------------------------------------------------------------
+// The rows
+
+std::string written(unsigned long long count, const std::ostringstream& out)
+{
+    return std::to_string(count) + ":" + out.str();
+}
+
+const std::array<Row, 19> kRows{{
+    {"CountEvery",
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) { return std::to_string(count(enor)); },
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
+         CountEvery pr;
+         return std::to_string(run(pr, enor).result());
+     },
+     "10|end"},
+    {"CountEven",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         return std::to_string(
+             count(enor, [&](int e) { return hooks.cond("cond", e, e % 2 == 0); }));
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         CountEven pr(hooks);
+         return std::to_string(run(pr, enor).result());
+     },
+     "5|end"},
+    {"CountThrowing",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         return std::to_string(count(enor, [&](int e) {
+             if (hooks.cond("cond", e, e == 2)) {
+                 throw std::runtime_error("cond at 2");
+             }
+             return true;
+         }));
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         CountThrowing pr(hooks);
+         return std::to_string(run(pr, enor).result());
+     },
+     "threw cond at 2|on 2"},
+    {"SumItems",
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) { return std::to_string(sum(enor)); },
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
+         SumItems pr;
+         return std::to_string(run(pr, enor).result());
+     },
+     "15|end"},
+    {"SumSquaresOfPositive",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         return std::to_string(sum(
+             enor,
+             [&](int e) { return hooks.func(e, 1LL * e * e); },
+             [&](int e) { return hooks.cond("cond", e, e > 0); }));
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         SquaresOfPositive pr(hooks);
+         return std::to_string(run(pr, enor).result());
+     },
+     "91|end"},
+    {"FoldText",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         return fold(
+             enor,
+             std::string("<"),
+             [&](const std::string& a, const std::string& b) { return hooks.add(a, b); },
+             [&](int e) { return hooks.func(e, std::to_string(e)); },
+             [&](int e) { return hooks.cond("cond", e, e % 3 == 0); });
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         Text pr(hooks);
+         return run(pr, enor).result();
+     },
+     "<-3036|end"},
+    {"MaximumItem",
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
+         const auto answer = maximum(enor);
+         return text(answer.found, answer.best, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
+         Largest pr;
+         run(pr, enor);
+         return text(pr.found(), pr.best(), pr.item());
+     },
+     "found=1 best=6 item=6|end"},
+    {"MaximumTies",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = maximum(
+             enor,
+             [&](int e) { return hooks.func(e, (e + 3) % 4); },
+             [&](int e) { return hooks.cond("cond", e, e != 0); });
+         return text(answer.found, answer.best, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         LargestRest pr(hooks);
+         run(pr, enor);
+         return text(pr.found(), pr.best(), pr.item());
+     },
+     "found=1 best=3 item=4|end"},
+    {"MinimumTies",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = minimum(
+             enor,
+             [&](int e) { return hooks.func(e, std::abs(e)); },
+             [&](int e) { return hooks.cond("cond", e, e != 0); });
+         return text(answer.found, answer.best, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         SmallestAbs pr(hooks);
+         run(pr, enor);
+         return text(pr.found(), pr.best(), pr.item());
+     },
+     "found=1 best=1 item=-1|end"},
+    {"MaximumOfNone",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = maximum(
+             enor,
+             [&](int e) { return hooks.func(e, e); },
+             [&](int e) { return hooks.cond("cond", e, false); });
+         return text(answer.found, answer.best, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         LargestOfNone pr(hooks);
+         run(pr, enor);
+         return text(pr.found(), pr.best(), pr.item());
+     },
+     "found=0 best=0 item=0|end"},
+    {"FindFound",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = find(enor, [&](int e) { return hooks.cond("cond", e, e > 3); });
+         return text(answer.result, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         Above pr(hooks, 3);
+         run(pr, enor);
+         return text(pr.result(), pr.item());
+     },
+     "result=1 item=4|on 4"},
+    {"FindNone",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = find(enor, [&](int e) { return hooks.cond("cond", e, e > 10); });
+         return text(answer.result, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         Above pr(hooks, 10);
+         run(pr, enor);
+         return text(pr.result(), pr.item());
+     },
+     "result=0 item=0|end"},
+    {"AllHold",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = all(enor, [&](int e) { return hooks.cond("cond", e, e < 10); });
+         return text(answer.result, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         AllBelow pr(hooks, 10);
+         run(pr, enor);
+         return text(pr.result(), pr.item());
+     },
+     "result=1 item=0|end"},
+    {"AllFail",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto answer = all(enor, [&](int e) { return hooks.cond("cond", e, e < 2); });
+         return text(answer.result, answer.item);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         AllBelow pr(hooks, 2);
+         run(pr, enor);
+         return text(pr.result(), pr.item());
+     },
+     "result=0 item=2|on 2"},
+    {"CopyEvery",
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) { return text(copy(enor)); },
+     [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
+         CopyEvery pr;
+         return text(run(pr, enor).result());
+     },
+     "-3 -2 -1 0 1 2 3 4 5 6 |end"},
+    {"CopyIntoSet",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         return text(faktorialis::copy<std::set<long long>>(
+             enor,
+             [&](int e) { return hooks.cond("cond", e, e % 2 != 0); },
+             [&](int e) { return hooks.func(e, 1LL * e * e); }));
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         OddSquares pr(hooks);
+         return text(run(pr, enor).result());
+     },
+     "1 9 25 |end"},
+    {"Partition",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto parts = partition(
+             enor,
+             [&](int e) { return hooks.cond("cond", e, e < 0); },
+             [&](int e) { return hooks.func(e, e * 10); });
+         return text(parts.accepted) + "/ " + text(parts.rejected);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         NegativesTimesTen pr(hooks);
+         run(pr, enor);
+         return text(pr.accepted()) + "/ " + text(pr.rejected());
+     },
+     "-30 -20 -10 / 0 10 20 30 40 50 60 |end"},
+    {"Write",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         std::ostringstream out;
+         const auto count = write(
+             out,
+             enor,
+             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
+             [&](int e) { return hooks.func(e, e * e); },
+             ", ");
+         return written(count, out);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         std::ostringstream out;
+         EvenSquares pr(hooks, out);
+         return written(run(pr, enor).result(), out);
+     },
+     "5:4, 0, 4, 16, 36, |end"},
+    {"WriteFails",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         std::ostream out(nullptr);
+         return std::to_string(write(
+             out,
+             enor,
+             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
+             [&](int e) { return hooks.func(e, e * e); },
+             ", "));
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         std::ostream out(nullptr);
+         EvenSquares pr(hooks, out);
+         return std::to_string(run(pr, enor).result());
+     },
+     "threw item 1: write error: the stream had failed|on -2"},
+}};
+
+/// Runs `form` on a fresh enumerator of `walk`, logged into `log`: its
+/// answer or the exception's what(), then "|" and where the enumerator was
+/// left.
+std::string runForm(const Form& form, Walk walk, Log& log)
+{
+    Source source(walk);
+    Logged enor(source.enor(), log);
+    const Hooks hooks{log};
+    std::string answer;
+    try {
+        answer = form(enor, hooks);
+    } catch (const std::exception& e) {
+        answer = std::string("threw ") + e.what();
+    }
+    const Enumerator<int>& inner = source.enor();
+    return answer + "|" + (inner.end() ? "end" : "on " + std::to_string(inner.current()));
+}
+
+class CallAgainstClass : public testing::TestWithParam<std::tuple<Row, Walk>> {};
+
+TEST_P(CallAgainstClass, SameAnswersCallsAndErrors)
+{
+    const auto& [row, walk] = GetParam();
+    Log callLog;
+    Log classLog;
+    const std::string call = runForm(row.call, walk, callLog);
+    const std::string pattern = runForm(row.pattern, walk, classLog);
+    EXPECT_EQ(call, row.expected);
+    EXPECT_EQ(call, pattern);
+    EXPECT_EQ(callLog, classLog);
+    EXPECT_FALSE(callLog.empty());
+}
+
+struct CallName {
+    std::string operator()(const testing::TestParamInfo<std::tuple<Row, Walk>>& info) const
+    {
+        return std::string(std::get<0>(info.param).name) + nameOf(std::get<1>(info.param));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms,
+    CallAgainstClass,
+    testing::Combine(testing::ValuesIn(kRows),
+                     testing::Values(Walk::Interval, Walk::Vector, Walk::Stream)),
+    CallName());
+
+// ---------------------------------------------------------------------------
+// What only the calls have
+
+/// Whether count() takes an E: only a mutable enumerator, so that the calls
+/// are no candidates beside the std algorithms of the same names.
+template <typename E, typename = void>
+struct Countable : std::false_type {
+};
+template <typename E>
+struct Countable<E, std::void_t<decltype(faktorialis::count(std::declval<E>()))>> : std::true_type {
+};
+static_assert(Countable<IntervalEnumerator&>::value && Countable<IntervalEnumerator>::value);
+static_assert(Countable<Enumerator<int>&>::value);
+static_assert(!Countable<const IntervalEnumerator&>::value, "a const one can't be walked");
+static_assert(!Countable<std::vector<int>&>::value && !Countable<int>::value);
+static_assert(!Countable<std::vector<int>::iterator>::value);
+
+TEST(Calls, TakeATemporaryEnumerator)
+{
+    EXPECT_EQ(count(IntervalEnumerator(1, 1000), [](int e) { return e % 7 == 0; }), 142U);
+    const auto best = minimum(IntervalEnumerator(-5, 5), [](int e) { return e * e; });
+    EXPECT_EQ(best.item, 0);
+}
+
+TEST(Calls, KeepTheStateOfAMutableLambdaAcrossTheItems)
+{
+    IntervalEnumerator enor(1, 10);
+    int seen = 0;
+    const auto everyThird = [seen](int /*e*/) mutable { return ++seen % 3 == 0; };
+    EXPECT_EQ(count(enor, everyThird), 3U);
+    // The caller's lambda is the one passed, copied once per call.
+    EXPECT_EQ(count(enor, everyThird), 3U);
+    EXPECT_EQ(seen, 0);
+}
+
+TEST(Calls, LeaveTheEnumeratorOnTheDecidingItem)
+{
+    std::istringstream in("1 3 8 5 6");
+    StreamEnumerator<int> enor(in);
+    const auto even = find(enor, [](int e) { return e % 2 == 0; });
+    ASSERT_TRUE(even.result);
+    enor.next();
+    EXPECT_EQ(enor.current(), 5);
+}
+
+}  // namespace
