@@ -18,7 +18,7 @@ import statistics
 import subprocess
 
 PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistSearch"]
-WALKS = ["Vector", "Interval", "Own"]
+WALKS = ["Vector", "Interval", "Own", "Plain", "Flattened"]
 
 
 def measure(binary, sizes, repetitions, statistic, rows):
