@@ -309,6 +309,10 @@ private:
     /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
     [[gnu::always_inline]] Lent start();
 
+    /// Whether first() is the default one, not an override, where the
+    /// compiler can tell (GCC, as ownLoopCond()); false elsewhere.
+    [[gnu::always_inline]] bool ownFirst();
+
     /// Where a step starts, or where the fast loop left off: nowhere (it goes
     /// on, or the walk is over), or, where a hook has replaced the
     /// enumerator, the point at which resumeWalk() takes it up.
@@ -466,9 +470,33 @@ Procedure<Item, Value, Compare, optimist>::start()
     const detail::TypesUnchanged kept(this, lent.enor);
     init();
     holdUnlessReplaced(kept, lent);
-    first();
+    // The default first() called on the enumerator through the local, as
+    // the loop's calls are: GCC then inlines it in a [[gnu::flatten]]
+    // function too, where it otherwise keeps the call, the cursor in memory
+    // and the loop unvectorised.
+    if (ownFirst() && !replaced(lent)) {
+        lent.enor->first();
+    } else {
+        first();
+    }
     holdUnlessReplaced(kept, lent);
     return lent;
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+inline bool Procedure<Item, Value, Compare, optimist>::ownFirst()
+{
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Function = void (*)(Procedure*);
+    return reinterpret_cast<Function>(this->*(&Procedure::first)) ==
+           reinterpret_cast<Function>(&Procedure::first);
+#pragma GCC diagnostic pop
+#else
+    return false;
+#endif
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>

@@ -54,6 +54,11 @@ protected:
     bool cond(const long long& e) const override { return e % 2 != 0; }
 };
 
+class Largest : public MaximumSearch<int> {
+protected:
+    int func(const int& e) const override { return e; }
+};
+
 class Descents : public Counting<std::pair<int, int>> {
 protected:
     bool cond(const std::pair<int, int>& e) const override { return e.second < e.first; }
@@ -64,7 +69,9 @@ protected:
 // The functions the check reads, by these names. A line `// calls with
 // <compiler>: <why>` before one says that its loop is known to call with that
 // compiler: the check then reports it and fails once the loop calls nothing,
-// so that the line goes as soon as the fault does.
+// so that the line goes as soon as the fault does. A line `// calls nothing:
+// <why>` says that the function must hold no call at all, outside its loop
+// too.
 extern "C" {
 
 long long guardSummationOverRange(const std::vector<int>* items)
@@ -98,6 +105,18 @@ long long guardMaximumSearchOverOwn(long long n)
 {
     Squares enor(n);
     LargestOddSquare pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return pr.best();
+}
+
+// calls nothing: in a flattened function GCC kept the enumerator's first() a
+// call, the cursor in memory and the loop unvectorised (2 times
+// std::max_element at -O3) until run() called it through the local pointer.
+[[gnu::flatten]] int guardFlattenedMaximumSearchOverVector(const std::vector<int>* items)
+{
+    RangeEnumerator enor(*items);
+    Largest pr;
     pr.addEnumerator(&enor);
     pr.run();
     return pr.best();
