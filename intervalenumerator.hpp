@@ -43,7 +43,8 @@ public:
     }
     void next() override
     {
-        if (_ind < _n) {
+        // Expected: the last step of an interval is one of many.
+        if (__builtin_expect(_ind < _n, true)) {
             ++_ind;
         } else {
             _past = true;

@@ -148,27 +148,36 @@ public:
         {
             return false;
         };
-        if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->template runWith<true>(
-                [this](const Enumerator<Item>* enor, bool known)
-                    __attribute__((always_inline)) { return decideOn(*enor, known); },
-                never);
-        } else {
-            // loopCond() may be overridden: it is called, and learns from
-            // _known that end() is false.
-            this->template runWith<true>(
-                [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
-                    const Known mark(*this, known ? enor : nullptr);
-                    return this->loopCond();
-                },
-                never);
-        }
+        // One copy of the loop, the choice made in its test (as in
+        // Procedure::runUntilSettled()).
+        const bool own = this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this);
+        this->template runWith<true>(
+            [ this, own ](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                if (own) {
+                    return decideOn(*enor, known);
+                }
+                // loopCond() may be overridden: it is called, and learns
+                // from _known that end() is false.
+                const Known mark(*this, known ? enor : nullptr);
+                return this->loopCondHook();
+            },
+            never);
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
     }
 
 private:
+    /// loopCond() as a virtual call through a member pointer: GCC then
+    /// resolves it only where it knows the procedure's type, and doesn't
+    /// also inline LinearSearch's own loopCond() on a guess next to the
+    /// loop that already runs it (see run()).
+    [[gnu::always_inline]] bool loopCondHook() const
+    {
+        bool (LinearSearch::*hook)() const = &LinearSearch::loopCond;
+        return (this->*hook)();
+    }
+
     /// Notes for the length of one loopCond() call the enumerator of which
     /// run() knows that end() is false, or none.
     class Known {

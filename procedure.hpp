@@ -309,6 +309,14 @@ private:
     /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
     [[gnu::always_inline]] Lent start();
 
+    /// Throws MISSING_ENUMERATOR: out of line, one copy for all the
+    /// procedures of this base, so that the throw adds a call to run()
+    /// rather than its own code.
+    [[noreturn, gnu::noinline, gnu::cold]] static void throwMissingEnumerator()
+    {
+        throw MISSING_ENUMERATOR;
+    }
+
     /// Whether first() is the default one, not an override, where the
     /// compiler can tell (GCC, as ownLoopCond()); false elsewhere.
     [[gnu::always_inline]] bool ownFirst();
@@ -402,18 +410,16 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
     // Where loopCond() is the default, the loop asks the enumerator itself,
     // through the same pointer as its other calls: GCC can then tell which
     // enumerator it is before it inlines anything.
-    if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
-        runWith<false>(
-            [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
-                return loopCondOn(*enor, known, [](const Item& /*item*/) { return true; });
-            },
-            settled);
-    } else {
-        runWith<false>(
-            [this](const Enumerator<Item>* /*enor*/, bool /*known*/)
-                __attribute__((always_inline)) { return loopCond(); },
-            settled);
-    }
+    // One copy of the loop, the choice made in its test, where it folds
+    // away: a second copy would count until then in the size from which
+    // GCC decides whether to inline the rest of the calling function.
+    const bool own = ownLoopCond<Procedure, &Procedure::loopCond>(this);
+    runWith<false>(
+        [ this, own ](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+            return own ? loopCondOn(*enor, known, [](const Item& /*item*/) { return true; })
+                       : loopCond();
+        },
+        settled);
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -464,8 +470,8 @@ inline typename Procedure<Item, Value, Compare, optimist>::Lent
 Procedure<Item, Value, Compare, optimist>::start()
 {
     const Lent lent{_enor, _lendings};
-    if (lent.enor == nullptr) {
-        throw MISSING_ENUMERATOR;
+    if (__builtin_expect(lent.enor == nullptr, false)) {
+        throwMissingEnumerator();
     }
     const detail::TypesUnchanged kept(this, lent.enor);
     init();
