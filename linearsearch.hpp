@@ -148,20 +148,21 @@ public:
         {
             return false;
         };
-        // One copy of the loop, the choice made in its test (as in
-        // Procedure::runUntilSettled()).
-        const bool own = this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this);
-        this->template runWith<true>(
-            [ this, own ](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
-                if (own) {
-                    return decideOn(*enor, known);
-                }
-                // loopCond() may be overridden: it is called, and learns
-                // from _known that end() is false.
-                const Known mark(*this, known ? enor : nullptr);
-                return this->loopCondHook();
-            },
-            never);
+        if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
+            this->template runWith<true>(
+                [this](const Enumerator<Item>* enor, bool known)
+                    __attribute__((always_inline)) { return decideOn(*enor, known); },
+                never);
+        } else {
+            // loopCond() may be overridden: it is called, and learns from
+            // _known that end() is false.
+            this->template runWith<true>(
+                [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                    const Known mark(*this, known ? enor : nullptr);
+                    return this->loopCondHook();
+                },
+                never);
+        }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif

@@ -410,16 +410,18 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
     // Where loopCond() is the default, the loop asks the enumerator itself,
     // through the same pointer as its other calls: GCC can then tell which
     // enumerator it is before it inlines anything.
-    // One copy of the loop, the choice made in its test, where it folds
-    // away: a second copy would count until then in the size from which
-    // GCC decides whether to inline the rest of the calling function.
-    const bool own = ownLoopCond<Procedure, &Procedure::loopCond>(this);
-    runWith<false>(
-        [ this, own ](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
-            return own ? loopCondOn(*enor, known, [](const Item& /*item*/) { return true; })
-                       : loopCond();
-        },
-        settled);
+    if (ownLoopCond<Procedure, &Procedure::loopCond>(this)) {
+        runWith<false>(
+            [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
+                return loopCondOn(*enor, known, [](const Item& /*item*/) { return true; });
+            },
+            settled);
+    } else {
+        runWith<false>(
+            [this](const Enumerator<Item>* /*enor*/, bool /*known*/)
+                __attribute__((always_inline)) { return loopCond(); },
+            settled);
+    }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
