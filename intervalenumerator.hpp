@@ -11,9 +11,11 @@
 ///
 /// IntervalEnumerator(m, n) yields n - m + 1 elements when m <= n and none when
 /// m > n; bounds in either order are accepted and nothing is validated. Every
-/// int bound works, INT_MIN and INT_MAX included: the cursor is one size wider
-/// than int, so it can step past INT_MAX and end() then becomes true without
-/// any overflow. current() always returns a value within [m, n].
+/// int bound works, INT_MIN and INT_MAX included: the cursor is an int that
+/// stays within [m, n], and the step past n sets a flag that end() reads, so
+/// nothing overflows. current() always returns a value within [m, n]. The
+/// compilers see the int counter of a hand loop, and vectorise a walk over
+/// the interval as they vectorise that loop.
 ///
 /// Cost: one comparison or one increment per operation, no allocation. The
 /// object is copyable; a copy carries its own cursor.
@@ -34,15 +36,29 @@ public:
     /// Stores the bounds; the walk starts with first().
     IntervalEnumerator(int m, int n) : _m(m), _n(n) {}
 
-    void first() override { _ind = _m; }
-    void next() override { ++_ind; }
-    bool end() const override { return _ind > _n; }
-    int current() const override { return static_cast<int>(_ind); }
+    void first() override
+    {
+        _ind = _m;
+        _past = _m > _n;
+    }
+    void next() override
+    {
+        // Expected: the last step of an interval is one of many.
+        if (__builtin_expect(_ind < _n, true)) {
+            ++_ind;
+        } else {
+            _past = true;
+        }
+    }
+    bool end() const override { return _past; }
+    int current() const override { return _ind; }
 
 private:
     int _m, _n;
-    // Wider than int, so that the step past INT_MAX is representable.
-    long long _ind = 0;
+    int _ind = 0;
+    // Whether the cursor has stepped past _n: _ind stays on the last item,
+    // so the step past INT_MAX needs no wider type.
+    bool _past = false;
 };
 
 }  // namespace faktorialis

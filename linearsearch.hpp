@@ -159,7 +159,7 @@ public:
             this->template runWith<true>(
                 [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
                     const Known mark(*this, known ? enor : nullptr);
-                    return this->loopCond();
+                    return this->loopCondHook();
                 },
                 never);
         }
@@ -169,6 +169,16 @@ public:
     }
 
 private:
+    /// loopCond() as a virtual call through a member pointer: GCC then
+    /// resolves it only where it knows the procedure's type, and doesn't
+    /// also inline LinearSearch's own loopCond() on a guess next to the
+    /// loop that already runs it (see run()).
+    [[gnu::always_inline]] bool loopCondHook() const
+    {
+        bool (LinearSearch::*hook)() const = &LinearSearch::loopCond;
+        return (this->*hook)();
+    }
+
     /// Notes for the length of one loopCond() call the enumerator of which
     /// run() knows that end() is false, or none.
     class Known {

@@ -110,7 +110,7 @@ protected:
             // A new best is rare (about ln n of n items in random order): a
             // branch, as in the hand loop and std::max_element, rather than a
             // conditional move that makes each item wait for the one before.
-            if (__builtin_expect_with_probability(Compare()(value, _best), false, 0.001)) {
+            if (__builtin_expect(Compare()(value, _best), false)) {
                 _best = std::move(value);
                 _item = e;
             }

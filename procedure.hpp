@@ -341,6 +341,18 @@ private:
     /// @throw Exceptions MISSING_ENUMERATOR, before any hook, without one.
     [[gnu::always_inline]] Lent start();
 
+    /// Throws MISSING_ENUMERATOR: out of line, one copy for all the
+    /// procedures of this base, so that the throw adds a call to run()
+    /// rather than its own code.
+    [[noreturn, gnu::noinline, gnu::cold]] static void throwMissingEnumerator()
+    {
+        throw MISSING_ENUMERATOR;
+    }
+
+    /// Whether first() is the default one, not an override, where the
+    /// compiler can tell (GCC, as ownLoopCond()); false elsewhere.
+    [[gnu::always_inline]] bool ownFirst();
+
     /// Where a step starts, or where the fast loop left off: nowhere (it goes
     /// on, or the walk is over), or, where a hook has replaced the
     /// enumerator, the point at which resumeWalk() takes it up.
@@ -492,15 +504,39 @@ inline typename Procedure<Item, Value, Compare, optimist>::Lent
 Procedure<Item, Value, Compare, optimist>::start()
 {
     const Lent lent{_enor, _lendings};
-    if (lent.enor == nullptr) {
-        throw MISSING_ENUMERATOR;
+    if (__builtin_expect(lent.enor == nullptr, false)) {
+        throwMissingEnumerator();
     }
     const detail::TypesUnchanged kept(this, lent.enor);
     init();
     holdUnlessReplaced(kept, lent);
-    first();
+    // The default first() called on the enumerator through the local, as
+    // the loop's calls are: GCC then inlines it in a [[gnu::flatten]]
+    // function too, where it otherwise keeps the call, the cursor in memory
+    // and the loop unvectorised.
+    if (ownFirst() && !replaced(lent)) {
+        lent.enor->first();
+    } else {
+        first();
+    }
     holdUnlessReplaced(kept, lent);
     return lent;
+}
+
+template <typename Item, typename Value, typename Compare, bool optimist>
+inline bool Procedure<Item, Value, Compare, optimist>::ownFirst()
+{
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    using Function = void (*)(Procedure*);
+    return reinterpret_cast<Function>(this->*(&Procedure::first)) ==
+           reinterpret_cast<Function>(&Procedure::first);
+#pragma GCC diagnostic pop
+#else
+    return false;
+#endif
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>

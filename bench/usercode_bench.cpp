@@ -3,8 +3,8 @@
 // item type int in one file (IntervalEnumerator, RangeEnumerator and one of
 // this file's own), several procedures of each pattern, each computation an
 // ordinary function that builds its procedure and enumerator as locals and
-// calls run(). Nothing here carries an attribute, and the target is built with
-// the build's plain flags.
+// calls run(). Only the Flattened row carries an attribute, and the target
+// is built with the build's plain flags.
 //
 // Each computation is called through a function pointer the optimiser can't
 // resolve, so it is compiled as the separate function a user writes, never
@@ -27,7 +27,11 @@
 // item without walking them, hence the keys: an injective mix of an item's
 // bits that no compiler here sees through. "Hidden" rows run a framework
 // computation through a base-class pointer the optimiser can't see through:
-// the cost of the hooks as virtual calls. Rows named by a call, such as
+// the cost of the hooks as virtual calls. "Plain" rows walk the interval
+// [1, N] with hooks a compiler vectorises (the sum of i % 7, the count of
+// i < 100); the "Flattened" row is MaximumSearch over the vector in a
+// function marked [[gnu::flatten]], as is its max_element side, the one
+// attribute in the file. Rows named by a call, such as
 // count()/Vector, are the same computations written as the function calls
 // of algorithms.hpp (fold() is Summation's row with a lambda for add);
 // Copying and Partitioning, as classes and as copy() and partition(),
@@ -121,6 +125,18 @@ protected:
     {
         return a + b;
     }
+};
+
+class RemainderSum : public Summation<int, long long> {
+protected:
+    long long func(const int& e) const override { return e % 7; }
+    long long neutral() const override { return 0; }
+    long long add(const long long& a, const long long& b) const override { return a + b; }
+};
+
+class SmallCount : public Counting<int> {
+protected:
+    bool cond(const int& e) const override { return e < 100; }
 };
 
 class Largest : public MaximumSearch<int> {
@@ -357,6 +373,62 @@ long long loopAllInterval(const Data& /*v*/, int n)
         }
     }
     return 1;
+}
+
+// Over the interval [1, N] with plain hooks, framework and hand loop
+
+long long countPlain(const Data& /*v*/, int n)
+{
+    IntervalEnumerator enor(1, n);
+    SmallCount pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return static_cast<long long>(pr.result());
+}
+
+long long loopCountPlain(const Data& /*v*/, int n)
+{
+    long long count = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (i < 100) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+long long sumPlain(const Data& /*v*/, int n)
+{
+    IntervalEnumerator enor(1, n);
+    RemainderSum pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return pr.result();
+}
+
+long long loopSumPlain(const Data& /*v*/, int n)
+{
+    long long sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        sum += i % 7;
+    }
+    return sum;
+}
+
+// The largest item of the vector in a flattened function, both sides
+
+[[gnu::flatten]] long long maxFlattened(const Data& v, int n)
+{
+    RangeEnumerator enor(v.cbegin(), nth(v, n));
+    Largest pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return pr.best();
+}
+
+[[gnu::flatten]] long long stdMaxFlattened(const Data& v, int n)
+{
+    return *std::max_element(v.cbegin(), nth(v, n));
 }
 
 // Over the user's own enumerator, framework and hand loop by index
@@ -680,16 +752,19 @@ struct Row {
     Computation other;
 };
 
-const std::array<Row, 18> kRows{{
+const std::array<Row, 21> kRows{{
     {"Counting/Vector", "count_if", countVector, stdCountVector},
     {"Counting/Interval", "Loop", countInterval, loopCountInterval},
     {"Counting/Own", "Loop", countOwn, loopCountOwn},
+    {"Counting/Plain", "Loop", countPlain, loopCountPlain},
     {"Summation/Vector", "accumulate", sumVector, stdSumVector},
     {"Summation/Interval", "Loop", sumInterval, loopSumInterval},
     {"Summation/Own", "Loop", sumOwn, loopSumOwn},
+    {"Summation/Plain", "Loop", sumPlain, loopSumPlain},
     {"MaximumSearch/Vector", "max_element", maxVector, stdMaxVector},
     {"MaximumSearch/Interval", "Loop", maxInterval, loopMaxInterval},
     {"MaximumSearch/Own", "Loop", maxOwn, loopMaxOwn},
+    {"MaximumSearch/Flattened", "max_element", maxFlattened, stdMaxFlattened},
     {"LinearSearch/Vector", "find_if", findVector, stdFindVector},
     {"LinearSearch/Interval", "Loop", findInterval, loopFindInterval},
     {"LinearSearch/Own", "Loop", findOwn, loopFindOwn},

@@ -21,7 +21,7 @@ PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistS
 # The rows of the function-call forms, after the classes'.
 PATTERNS += ["count()", "sum()", "fold()", "maximum()", "find()", "all()",
              "Copying", "Partitioning", "copy()", "partition()"]
-WALKS = ["Vector", "Interval", "Own"]
+WALKS = ["Vector", "Interval", "Own", "Plain", "Flattened"]
 
 
 def measure(binary, sizes, repetitions, statistic, rows):

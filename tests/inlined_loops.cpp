@@ -55,6 +55,16 @@ protected:
     bool cond(const long long& e) const override { return e % 2 != 0; }
 };
 
+class Largest : public MaximumSearch<int> {
+protected:
+    int func(const int& e) const override { return e; }
+};
+
+class AllNonNegative : public LinearSearch<int, true> {
+protected:
+    bool cond(const int& e) const override { return e >= 0; }
+};
+
 class Descents : public Counting<std::pair<int, int>> {
 protected:
     bool cond(const std::pair<int, int>& e) const override { return e.second < e.first; }
@@ -65,7 +75,9 @@ protected:
 // The functions the check reads, by these names. A line `// calls with
 // <compiler>: <why>` before one says that its loop is known to call with that
 // compiler: the check then reports it and fails once the loop calls nothing,
-// so that the line goes as soon as the fault does.
+// so that the line goes as soon as the fault does. A line `// calls nothing:
+// <why>` says that the function must hold no call at all, outside its loop
+// too.
 extern "C" {
 
 long long guardSummationOverRange(const std::vector<int>* items)
@@ -102,6 +114,80 @@ long long guardMaximumSearchOverOwn(long long n)
     pr.addEnumerator(&enor);
     pr.run();
     return pr.best();
+}
+
+// calls nothing: in a flattened function GCC kept the enumerator's first() a
+// call, the cursor in memory and the loop unvectorised (2 times
+// std::max_element at -O3) until run() called it through the local pointer.
+[[gnu::flatten]] int guardFlattenedMaximumSearchOverVector(const std::vector<int>* items)
+{
+    RangeEnumerator enor(*items);
+    Largest pr;
+    pr.addEnumerator(&enor);
+    pr.run();
+    return pr.best();
+}
+
+// Ten procedures in one function, as bench/codesize.cpp runs them.
+// calls with g++: GCC stops inlining in a function whose estimated size
+// passes its large-function-insns (2700), counting run()'s copies of the step
+// that fold away only later (the resumed walk, the blocks of four), and
+// then keeps every call of the enumerators (1.9 times the hand loops' code).
+// calls nothing: where that mark is not given, outside the loops too.
+long long guardTenProcedures(const std::vector<int>* items, int from, int to)
+{
+    long long answer = 0;
+    RangeEnumerator range0(*items);
+    Sum pr0;
+    pr0.addEnumerator(&range0);
+    pr0.run();
+    answer += pr0.result();
+    IntervalEnumerator interval1(from, to);
+    Sum pr1;
+    pr1.addEnumerator(&interval1);
+    pr1.run();
+    answer += pr1.result();
+    RangeEnumerator range2(*items);
+    MultiplesOfSeven pr2;
+    pr2.addEnumerator(&range2);
+    pr2.run();
+    answer += static_cast<long long>(pr2.result());
+    IntervalEnumerator interval3(from, to);
+    MultiplesOfSeven pr3;
+    pr3.addEnumerator(&interval3);
+    pr3.run();
+    answer += static_cast<long long>(pr3.result());
+    RangeEnumerator range4(*items);
+    Largest pr4;
+    pr4.addEnumerator(&range4);
+    pr4.run();
+    answer += pr4.best();
+    IntervalEnumerator interval5(from, to);
+    Largest pr5;
+    pr5.addEnumerator(&interval5);
+    pr5.run();
+    answer += pr5.best();
+    RangeEnumerator range6(*items);
+    FirstNegative pr6;
+    pr6.addEnumerator(&range6);
+    pr6.run();
+    answer += pr6.item();
+    IntervalEnumerator interval7(from, to);
+    FirstNegative pr7;
+    pr7.addEnumerator(&interval7);
+    pr7.run();
+    answer += pr7.item();
+    RangeEnumerator range8(*items);
+    AllNonNegative pr8;
+    pr8.addEnumerator(&range8);
+    pr8.run();
+    answer += pr8.result() ? 1 : 0;
+    IntervalEnumerator interval9(from, to);
+    AllNonNegative pr9;
+    pr9.addEnumerator(&interval9);
+    pr9.run();
+    answer += pr9.result() ? 1 : 0;
+    return answer;
 }
 
 // calls with g++: PairEnumerator's calls into its source are made direct only

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Fails where the loop of a computation written as users write it calls a function.
 
-Compiles inlined_loops.cpp to assembly with each compiler given, at plain -O2,
-and reads each of its functions named guard...: the function must have a
+Compiles inlined_loops.cpp to assembly with each compiler given, at plain -O2
+(GCC with -fno-ipa-modref, as the framework's build targets pass it), and
+reads each of its functions named guard...: the function must have a
 loop (a branch back to a label before it), and no loop of it may hold a
 call, an indirect jump or a jump to another function, unless a `// calls
 with <compiler>:` line before it says so (then it must still call: the line
-goes once the fault is gone). Only x86-64 assembly
+goes once the fault is gone). After a `// calls nothing:` line no part of
+the function may call. Only x86-64 assembly
 in AT&T syntax, as GCC and Clang write it, is read.
 
     inlined_loops.py --cxx g++ --cxx clang++ --root <repository> --work <dir>
@@ -28,8 +30,10 @@ def functions(source):
     line)."""
     with open(source, encoding="utf-8") as f:
         text = f.read()
-    found = re.findall(r"((?:^// .*\n)*)^\w[\w\s*]*\b(guard[A-Z]\w*)\(", text, re.MULTILINE)
-    return [(name, re.findall(r"^// calls with ([\w+.-]+):", comment, re.MULTILINE))
+    found = re.findall(r"((?:^// .*\n)*)^(?:\[\[[\w:, ]+\]\] )?\w[\w\s*]*\b(guard[A-Z]\w*)\(",
+                       text, re.MULTILINE)
+    return [(name, re.findall(r"^// calls with ([\w+.-]+):", comment, re.MULTILINE),
+             re.search(r"^// calls nothing:", comment, re.MULTILINE) is not None)
             for comment, name in found]
 
 
@@ -46,8 +50,9 @@ def body(assembly, name):
             if not line.strip().startswith(".") or LABEL.match(line)]
 
 
-def faults(lines):
-    """What is wrong with one function's code: no loop, or a call within one."""
+def faults(lines, anywhere=False):
+    """What is wrong with one function's code: no loop, or a call within one
+    (with `anywhere`, a call anywhere in it)."""
     labels = {}
     for index, line in enumerate(lines):
         match = LABEL.match(line)
@@ -72,6 +77,9 @@ def faults(lines):
             if CALL.match(line) or line.startswith("\ttailcall"):
                 found.append("call in the loop at %s %s" % (lines[first].split("#")[0].strip(),
                                                             line.strip()))
+    if anywhere:
+        found += ["call outside the loop: " + line.strip() for line in lines
+                  if CALL.match(line) or line.startswith("\ttailcall")]
     return sorted(set(found))
 
 
@@ -89,13 +97,19 @@ def main():
     failed = False
     for cxx in args.cxx:
         output = os.path.join(args.work, os.path.basename(cxx) + ".s")
-        subprocess.run([cxx, "-std=c++17", "-O2", "-I", args.root, "-S", source, "-o", output],
-                       check=True)
+        # With GCC, the flag the framework's CMake target and Meson dependency
+        # pass (procedure.hpp says why).
+        gcc = subprocess.run([cxx, "--version"], stdout=subprocess.PIPE, check=True,
+                             universal_newlines=True).stdout.lower().find("clang") < 0
+        flags = ["-fno-ipa-modref"] if gcc else []
+        subprocess.run([cxx, "-std=c++17", "-O2"] + flags + ["-I", args.root, "-S", source,
+                                                             "-o", output], check=True)
         with open(output, encoding="utf-8") as f:
             assembly = f.read()
-        for name, known in names:
+        for name, known, anywhere in names:
             lines = body(assembly, name)
-            problems = ["not found in the assembly"] if lines is None else faults(lines)
+            problems = (["not found in the assembly"] if lines is None
+                        else faults(lines, anywhere))
             if os.path.basename(cxx) in known:
                 if problems:
                     print("%s -O2, %s: known to call: %s" % (cxx, name, "; ".join(problems)))
@@ -108,7 +122,8 @@ def main():
                 print("%s -O2, %s: %s" % (cxx, name, problem))
                 failed = True
             if not problems:
-                print("%s -O2, %s: the loop calls nothing" % (cxx, name))
+                print("%s -O2, %s: %s calls nothing"
+                      % (cxx, name, "the function" if anywhere else "the loop"))
     sys.exit(1 if failed else 0)
 
 
