@@ -15,6 +15,10 @@
 /// than int, so it can step past INT_MAX and end() then becomes true without
 /// any overflow. current() always returns a value within [m, n].
 ///
+/// itemCount() and part(from, to), the splitting operations of
+/// enumerator.hpp, say how many items there are and give the interval of
+/// some of them: runParallel() (parallel.hpp) splits the walk by them.
+///
 /// Cost: one comparison or one increment per operation, no allocation. The
 /// object is copyable; a copy carries its own cursor.
 #ifndef FAKTORIALIS_INTERVALENUMERATOR_HPP
@@ -38,6 +42,24 @@ public:
     void next() override { ++_ind; }
     bool end() const override { return _ind > _n; }
     int current() const override { return static_cast<int>(_ind); }
+
+    /// The number of items, n - m + 1 when m <= n and 0 otherwise: 2^32
+    /// for [INT_MIN, INT_MAX]. With part(), the splitting operations of
+    /// enumerator.hpp, by which runParallel() (parallel.hpp) splits the walk.
+    unsigned long long itemCount() const
+    {
+        return _m <= _n ? static_cast<unsigned long long>(static_cast<long long>(_n) - _m) + 1 : 0;
+    }
+    /// The items at positions [from, to) of the walk (0 is m), as an
+    /// interval of their own. Precondition: from <= to <= itemCount().
+    IntervalEnumerator part(unsigned long long from, unsigned long long to) const
+    {
+        if (from == to) {
+            return IntervalEnumerator(1, 0);
+        }
+        return IntervalEnumerator(static_cast<int>(_m + static_cast<long long>(from)),
+                                  static_cast<int>(_m + static_cast<long long>(to - 1)));
+    }
 
 private:
     int _m, _n;
