@@ -104,6 +104,17 @@
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_group.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define FAKTORIALIS_DETAIL_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FAKTORIALIS_DETAIL_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef FAKTORIALIS_DETAIL_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 #include "copying.hpp"
 #include "counting.hpp"
 #include "detail/appending.hpp"
@@ -157,6 +168,42 @@ struct ParallelParts {
     unsigned long long items;
     unsigned long long size;
     std::size_t count;
+};
+
+/// Under ThreadSanitizer, the order oneTBB gives the parts, which the
+/// sanitizer can't see where libtbb isn't built with it: what the caller did
+/// before the parts comes before each part (`start`), each part before what
+/// the caller does after them (`end`). Elsewhere nothing.
+class PartOrder {
+public:
+    /// In a part, from its start to its end (by an exception too).
+    [[gnu::always_inline]] PartOrder(const void* start, const void* end) : _end(end)
+    {
+        acquire(start);
+    }
+    [[gnu::always_inline]] ~PartOrder() { release(_end); }
+    PartOrder(const PartOrder&) = delete;
+    PartOrder& operator=(const PartOrder&) = delete;
+
+    [[gnu::always_inline]] static void release(const void* at)
+    {
+#ifdef FAKTORIALIS_DETAIL_THREAD_SANITIZER
+        __tsan_release(const_cast<void*>(at));
+#else
+        static_cast<void>(at);
+#endif
+    }
+    [[gnu::always_inline]] static void acquire(const void* at)
+    {
+#ifdef FAKTORIALIS_DETAIL_THREAD_SANITIZER
+        __tsan_acquire(const_cast<void*>(at));
+#else
+        static_cast<void>(at);
+#endif
+    }
+
+private:
+    const void* _end;
 };
 
 /// The runner of runParallel(): a friend of the patterns, for their
@@ -214,22 +261,31 @@ public:
         // The first part that has decided a search: later ones aren't
         // started.
         std::atomic<std::size_t> decided(parts.count);
-        oneapi::tbb::parallel_for(
-            oneapi::tbb::blocked_range<std::size_t>(0, parts.count),
-            [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
-                for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                    if (i > decided.load(std::memory_order_relaxed) ||
-                        oneapi::tbb::is_current_task_group_canceling()) {
-                        return;
-                    }
-                    walk<Pattern>(pr, enor, parts.from(i), parts.to(i), partials[i]);
-                    if (decides(*partials[i])) {
-                        std::size_t known = decided.load(std::memory_order_relaxed);
-                        while (i < known && !decided.compare_exchange_weak(known, i)) {
+        PartOrder::release(&partials);
+        {
+            // After the parts, by an exception too.
+            struct AfterParts {
+                ~AfterParts() { PartOrder::acquire(end); }
+                const void* end;
+            } const afterParts{&decided};
+            oneapi::tbb::parallel_for(
+                oneapi::tbb::blocked_range<std::size_t>(0, parts.count),
+                [&](const oneapi::tbb::blocked_range<std::size_t>& range) {
+                    const PartOrder order(&partials, &decided);
+                    for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                        if (i > decided.load(std::memory_order_relaxed) ||
+                            oneapi::tbb::is_current_task_group_canceling()) {
+                            return;
+                        }
+                        walk<Pattern>(pr, enor, parts.from(i), parts.to(i), partials[i]);
+                        if (decides(*partials[i])) {
+                            std::size_t known = decided.load(std::memory_order_relaxed);
+                            while (i < known && !decided.compare_exchange_weak(known, i)) {
+                            }
                         }
                     }
-                }
-            });
+                });
+        }
         settle(pattern, partials.data(), partials.size());
     }
 

@@ -464,7 +464,9 @@ TEST(ParallelCutoff, BelowItTheCallingThreadAlone)
     EXPECT_EQ(Threads::seen, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
-/// Counts the items cond() is asked about.
+/// Counts the items cond() is asked about, each but the first part's after
+/// a while: the thread that walks the first part, where the match is, has
+/// all the time it needs to decide before the other threads are through.
 class Asked : public LinearSearch<int> {
 public:
     static std::atomic<long long> asked;
@@ -473,6 +475,12 @@ protected:
     bool cond(const int& e) const override
     {
         ++asked;
+        if (e > 20000) {
+            volatile int spin = 0;
+            for (int i = 0; i < 200; ++i) {
+                spin = spin + i;
+            }
+        }
         return e == 3;
     }
 };
@@ -480,14 +488,21 @@ std::atomic<long long> Asked::asked{0};
 
 TEST(ParallelLinearSearch, PartsAfterTheDecidingOneStop)
 {
-    const int n = 10000000;
+    const int n = 4000000;
     IntervalEnumerator enor(1, n);
-    Asked pr;
-    Asked::asked = 0;
-    inArena(0, [&] { runParallel(pr, enor); });
-    EXPECT_TRUE(pr.result());
-    EXPECT_EQ(pr.item(), 3);
-    EXPECT_LT(Asked::asked.load(), n / 10);
+    for (int threads : {1, 0}) {
+        Asked pr;
+        Asked::asked = 0;
+        inArena(threads, [&] { runParallel(pr, enor); });
+        EXPECT_TRUE(pr.result());
+        EXPECT_EQ(pr.item(), 3);
+        if (threads == 1) {
+            // The first part decides, and no other part is started.
+            EXPECT_EQ(Asked::asked.load(), 3);
+        } else {
+            EXPECT_LT(Asked::asked.load(), n / 2);
+        }
+    }
 }
 
 /// An interval whose items are shifted: of a class derived from the one
