@@ -55,10 +55,10 @@ public:
     IntervalEnumerator part(unsigned long long from, unsigned long long to) const
     {
         if (from == to) {
-            return IntervalEnumerator(1, 0);
+            return {1, 0};
         }
-        return IntervalEnumerator(static_cast<int>(_m + static_cast<long long>(from)),
-                                  static_cast<int>(_m + static_cast<long long>(to - 1)));
+        return {static_cast<int>(_m + static_cast<long long>(from)),
+                static_cast<int>(_m + static_cast<long long>(to - 1))};
     }
 
 private:

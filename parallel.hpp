@@ -251,13 +251,12 @@ public:
         pattern.init();
         const ParallelParts parts(enor.itemCount());
         using Partial = decltype(partialOf(std::declval<Pattern&>()));
+        std::vector<std::optional<Partial>> partials(parts.count);
         if (parts.count == 1) {
-            std::optional<Partial> one;
-            walk<Pattern>(pr, enor, 0, parts.items, one);
-            settle(pattern, &one, 1);
+            walk<Pattern>(pr, enor, 0, parts.items, partials[0]);
+            settle(pattern, partials);
             return;
         }
-        std::vector<std::optional<Partial>> partials(parts.count);
         // The first part that has decided a search: later ones aren't
         // started.
         std::atomic<std::size_t> decided(parts.count);
@@ -286,7 +285,7 @@ public:
                     }
                 });
         }
-        settle(pattern, partials.data(), partials.size());
+        settle(pattern, partials);
     }
 
 private:
@@ -451,91 +450,82 @@ private:
     }
 
     // The answers of the parts settled into the procedure, in enumeration
-    // order; `count` partial answers, all there but a search's after the
-    // deciding one.
+    // order; all there but a search's after the deciding one.
     template <typename Item, typename Value>
-    static void
-    settle(Summation<Item, Value>& pr, std::optional<Value>* partials, std::size_t count)
+    static void settle(Summation<Item, Value>& pr, std::vector<std::optional<Value>>& partials)
     {
-        Value total = std::move(*partials[0]);
-        for (std::size_t i = 1; i != count; ++i) {
-            total = pr.add(total, *partials[i]);
+        auto part = partials.begin();
+        Value total = std::move(**part);
+        for (++part; part != partials.end(); ++part) {
+            total = pr.add(total, **part);
         }
         pr._result = std::move(total);
     }
     template <typename Item>
-    static void
-    settle(Counting<Item>& pr, std::optional<unsigned long long>* partials, std::size_t count)
+    static void settle(Counting<Item>& pr, std::vector<std::optional<unsigned long long>>& partials)
     {
         unsigned long long total = 0;
-        for (std::size_t i = 0; i != count; ++i) {
-            total += *partials[i];
+        for (const std::optional<unsigned long long>& part : partials) {
+            total += *part;
         }
         pr._count = total;
     }
     template <typename Item, typename Value, typename Compare>
     static void settle(MaximumSearch<Item, Value, Compare>& pr,
-                       std::optional<Best<Item, Value>>* partials,
-                       std::size_t count)
+                       std::vector<std::optional<Best<Item, Value>>>& partials)
     {
-        for (std::size_t i = 0; i != count; ++i) {
-            Best<Item, Value>& part = *partials[i];
-            if (part.found && (!pr._found || Compare()(part.best, pr._best))) {
+        for (std::optional<Best<Item, Value>>& part : partials) {
+            if (part->found && (!pr._found || Compare()(part->best, pr._best))) {
                 pr._found = true;
-                pr._best = std::move(part.best);
-                pr._item = std::move(part.item);
+                pr._best = std::move(part->best);
+                pr._item = std::move(part->item);
             }
         }
     }
     template <typename Item, bool optimist>
     static void settle(LinearSearch<Item, optimist>& pr,
-                       std::optional<Decision<Item>>* partials,
-                       std::size_t count)
+                       std::vector<std::optional<Decision<Item>>>& partials)
     {
-        for (std::size_t i = 0; i != count && partials[i]; ++i) {
-            if (partials[i]->item) {
+        for (std::optional<Decision<Item>>& part : partials) {
+            if (!part) {
+                return;
+            }
+            if (part->item) {
                 pr._result = !optimist;
-                pr._item = std::move(*partials[i]->item);
+                pr._item = std::move(*part->item);
                 return;
             }
         }
     }
     template <typename Item, typename Value, typename Container>
     static void settle(Copying<Item, Value, Container>& pr,
-                       std::optional<Container>* partials,
-                       std::size_t count)
+                       std::vector<std::optional<Container>>& partials)
     {
-        concatenate(
-            pr._result, partials, count, [](Container& part) -> Container& { return part; });
+        concatenate(pr._result, partials, [](Container& part) -> Container& { return part; });
     }
     template <typename Item, typename Value, typename Container>
     static void settle(Partitioning<Item, Value, Container>& pr,
-                       std::optional<std::pair<Container, Container>>* partials,
-                       std::size_t count)
+                       std::vector<std::optional<std::pair<Container, Container>>>& partials)
     {
-        concatenate(pr._accepted,
-                    partials,
-                    count,
-                    [](std::pair<Container, Container>& part) -> Container& { return part.first; });
-        concatenate(
-            pr._rejected, partials, count, [](std::pair<Container, Container>& part) -> Container& {
-                return part.second;
-            });
+        using Sides = std::pair<Container, Container>;
+        concatenate(pr._accepted, partials, [](Sides& part) -> Container& { return part.first; });
+        concatenate(pr._rejected, partials, [](Sides& part) -> Container& { return part.second; });
     }
 
     /// `out` becomes the containers side(partial) one after another.
     template <typename Container, typename Partial, typename Side>
     static void
-    concatenate(Container& out, std::optional<Partial>* partials, std::size_t count, Side side)
+    concatenate(Container& out, std::vector<std::optional<Partial>>& partials, Side side)
     {
         std::size_t total = 0;
-        for (std::size_t i = 0; i != count; ++i) {
-            total += side(*partials[i]).size();
+        for (std::optional<Partial>& part : partials) {
+            total += side(*part).size();
         }
-        out = std::move(side(*partials[0]));
+        auto part = partials.begin();
+        out = std::move(side(**part));
         detail::reserve(out, total);
-        for (std::size_t i = 1; i != count; ++i) {
-            for (auto& value : side(*partials[i])) {
+        for (++part; part != partials.end(); ++part) {
+            for (auto& value : side(**part)) {
                 detail::append(out, std::move(value));
             }
         }

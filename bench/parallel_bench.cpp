@@ -5,7 +5,8 @@
 // several classes of each kind in the file, the build's plain flags.
 //
 // Each computation is called through a function pointer the optimiser can't
-// resolve, so it is compiled as the separate function a user writes. Every
+// resolve (benchmark::DoNotOptimize), so it is compiled as the separate
+// function a user writes. Every
 // row runs its two sides one after the other, `--runs` times (default 5),
 // and prints the median time of each and their ratio; the two sides must
 // agree. The rows:
@@ -34,11 +35,13 @@
 #include <execution>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_reduce.h>
@@ -245,26 +248,14 @@ long long countHandSequential(const std::vector<int>& v, std::size_t n)
 // ---------------------------------------------------------------------------
 // Timing
 
-/// The computations are called through these, which the optimiser can't
-/// see through.
-long long (*volatile sumParallelPtr)(int) = sumParallel;
-long long (*volatile sumRunPtr)(int) = sumRun;
-long long (*volatile sumReducePtr)(int) = sumDeterministicReduce;
-long long (*volatile squaresPtr)(int) = squaresParallel;
-using OverVector = long long (*)(const std::vector<int>&);
-OverVector volatile countParallelPtr = countParallel;
-OverVector volatile countRunPtr = countRun;
-OverVector volatile countStdPtr = countStd;
-OverVector volatile oddsPtr = oddsParallel;
-OverVector volatile maxParallelPtr = maxParallel;
-OverVector volatile maxStdPtr = maxStd;
-OverVector volatile minPtr = minParallel;
-OverVector volatile findParallelPtr = findParallel;
-OverVector volatile findStdPtr = findStd;
-OverVector volatile negativePtr = negativeParallel;
-using OverPrefix = long long (*)(const std::vector<int>&, std::size_t);
-OverPrefix volatile handParallelPtr = countHandParallel;
-OverPrefix volatile handSequentialPtr = countHandSequential;
+/// `f`, through a copy the optimiser can't see through: the computation is
+/// called as the separate function a user writes.
+template <typename F>
+F opaque(F f)
+{
+    benchmark::DoNotOptimize(f);
+    return f;
+}
 
 double seconds(const std::function<long long()>& f, long long& answer, int repeat)
 {
@@ -282,11 +273,9 @@ double median(std::vector<double> v)
     return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-int failures = 0;
-
 /// One row: `ours` and `theirs` alternately, `runs` times each; the
-/// medians and the ratio ours / theirs.
-void row(const char* name,
+/// medians and the ratio ours / theirs. False where they disagree.
+bool row(const char* name,
          const char* against,
          const std::function<long long()>& ours,
          const std::function<long long()>& theirs,
@@ -294,18 +283,20 @@ void row(const char* name,
          int repeat = 1)
 {
     std::vector<double> a, b;
+    bool agree = true;
     for (int run = 0; run < runs; ++run) {
         long long x = 0, y = 0;
         a.push_back(seconds(ours, x, repeat));
         b.push_back(seconds(theirs, y, repeat));
         if (x != y) {
             std::printf("%s: %lld against %lld\n", name, x, y);
-            ++failures;
+            agree = false;
         }
     }
     const double ma = median(a), mb = median(b);
     std::printf("%-8s %-38s %12.3f %12.3f %8.2f\n", name, against, ma * 1e3, mb * 1e3, ma / mb);
     std::fflush(stdout);
+    return agree;
 }
 
 std::string cpuName()
@@ -326,13 +317,15 @@ int main(int argc, char** argv)
 {
     int runs = 5;
     bool quick = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-            runs = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--quick") == 0) {
+    const std::vector<std::string> args(std::next(argv), std::next(argv, argc));
+    for (std::size_t i = 0; i != args.size(); ++i) {
+        if (args[i] == "--runs" && i + 1 < args.size()) {
+            runs = std::stoi(args[++i]);
+        } else if (args[i] == "--quick") {
             quick = true;
         }
     }
+    bool agree = true;
     const int sumEnd = quick ? 1 << 28 : INT_MAX;
     const std::size_t items = quick ? 40000000 : 400000000;
     std::printf("cores %u, TBB threads %d, CPU %s, %s, %d runs each, medians\n",
@@ -347,19 +340,19 @@ int main(int argc, char** argv)
                 runs);
     std::printf("%-8s %-38s %12s %12s %8s\n", "row", "against", "ours ms", "theirs ms", "ratio");
 
-    row(
+    agree &= row(
         "sum",
         "run()",
-        [&] { return sumParallelPtr(sumEnd); },
-        [&] { return sumRunPtr(sumEnd); },
+        [&] { return opaque(&sumParallel)(sumEnd); },
+        [&] { return opaque(&sumRun)(sumEnd); },
         runs);
-    row(
+    agree &= row(
         "sum",
         "tbb::parallel_deterministic_reduce",
-        [&] { return sumParallelPtr(sumEnd); },
-        [&] { return sumReducePtr(sumEnd); },
+        [&] { return opaque(&sumParallel)(sumEnd); },
+        [&] { return opaque(&sumDeterministicReduce)(sumEnd); },
         runs);
-    static_cast<void>(squaresPtr(1000));
+    static_cast<void>(opaque(&squaresParallel)(1000));
 
     std::vector<int> v(items);
     std::mt19937 random(12345);
@@ -368,44 +361,45 @@ int main(int argc, char** argv)
         e = below(random);
     }
     v[items / 4 * 3] = kBound;
-    row(
+    agree &= row(
         "count",
         "std::count_if(par)",
-        [&] { return countParallelPtr(v); },
-        [&] { return countStdPtr(v); },
+        [&] { return opaque(&countParallel)(v); },
+        [&] { return opaque(&countStd)(v); },
         runs);
-    row(
+    agree &= row(
         "max",
         "std::max_element(par)",
-        [&] { return maxParallelPtr(v); },
-        [&] { return maxStdPtr(v); },
+        [&] { return opaque(&maxParallel)(v); },
+        [&] { return opaque(&maxStd)(v); },
         runs);
-    row(
+    agree &= row(
         "find",
         "std::find_if(par), match at 3/4",
-        [&] { return findParallelPtr(v); },
-        [&] { return findStdPtr(v); },
+        [&] { return opaque(&findParallel)(v); },
+        [&] { return opaque(&findStd)(v); },
         runs);
-    static_cast<void>(oddsPtr(v) + minPtr(v) + negativePtr(v));
+    static_cast<void>(opaque(&oddsParallel)(v) + opaque(&minParallel)(v) +
+                      opaque(&negativeParallel)(v));
 
     const std::vector<int> small(v.begin(), v.begin() + 10000);
-    row(
+    agree &= row(
         "small",
         "run(), 10^4 items",
-        [&] { return countParallelPtr(small); },
-        [&] { return countRunPtr(small); },
+        [&] { return opaque(&countParallel)(small); },
+        [&] { return opaque(&countRun)(small); },
         runs,
         10000);
 
     for (std::size_t n = 1 << 12; n <= (1U << 22); n *= 2) {
         const std::string name = "pays " + std::to_string(n);
-        row(
+        agree &= row(
             name.c_str(),
             "parallel_reduce against sequential",
-            [&] { return handParallelPtr(v, n); },
-            [&] { return handSequentialPtr(v, n); },
+            [&] { return opaque(&countHandParallel)(v, n); },
+            [&] { return opaque(&countHandSequential)(v, n); },
             runs,
             static_cast<int>((1U << 24) / n));
     }
-    return failures == 0 ? 0 : 1;
+    return agree ? 0 : 1;
 }

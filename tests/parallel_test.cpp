@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -316,6 +317,14 @@ protected:
     double add(const double& a, const double& b) const override { return a + b; }
 };
 
+std::uint64_t bitsOf(double value)
+{
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 TEST(ParallelSummation, FloatingPointSameBitsForEveryThreadCount)
 {
     IntervalEnumerator enor(1, 3000000);
@@ -326,7 +335,7 @@ TEST(ParallelSummation, FloatingPointSameBitsForEveryThreadCount)
         sums.push_back(pr.result());
     }
     for (double sum : sums) {
-        EXPECT_EQ(std::memcmp(&sum, sums.data(), sizeof sum), 0) << sum << " against " << sums[0];
+        EXPECT_EQ(bitsOf(sum), bitsOf(sums[0])) << sum << " against " << sums[0];
     }
     // The parts' sums: not run()'s left fold, but close to it.
     Reciprocals sequential;
@@ -340,21 +349,26 @@ struct Thrown {
     int item;
 };
 
-/// Throws at `_at`; counts the cond() calls under way and made.
+/// The cond() calls under way and made.
+struct Tally {
+    std::atomic<int> running{0};
+    std::atomic<long long> calls{0};
+};
+
+/// Throws at `_at`; counts its calls in `_tally`.
 class Throwing : public Counting<int> {
 public:
-    explicit Throwing(int at) : _at(at) {}
-    static std::atomic<int> running;
-    static std::atomic<long long> calls;
+    Throwing(int at, Tally& tally) : _at(at), _tally(&tally) {}
 
 protected:
     bool cond(const int& e) const override
     {
-        ++running;
-        ++calls;
+        ++_tally->running;
+        ++_tally->calls;
         struct Leave {
+            std::atomic<int>& running;
             ~Leave() { --running; }
-        } leave;
+        } leave{_tally->running};
         if (e == _at) {
             throw Thrown{e};
         }
@@ -363,9 +377,8 @@ protected:
 
 private:
     int _at;
+    Tally* _tally;
 };
-std::atomic<int> Throwing::running{0};
-std::atomic<long long> Throwing::calls{0};
 
 class ParallelThrowing : public testing::TestWithParam<int> {};
 
@@ -374,9 +387,9 @@ TEST_P(ParallelThrowing, ComesOutUnchangedWithNothingLeftRunning)
     const int n = 10000000;
     const int at = GetParam() == 0 ? 5000 : static_cast<int>(5 * partSize(n) + 17);
     for (int threads : {1, 2, 0}) {
-        Throwing pr(at);
+        Tally tally;
+        Throwing pr(at, tally);
         IntervalEnumerator enor(1, GetParam() == 0 ? 10000 : n);
-        Throwing::calls = 0;
         bool caught = false;
         try {
             inArena(threads, [&] { runParallel(pr, enor); });
@@ -385,10 +398,10 @@ TEST_P(ParallelThrowing, ComesOutUnchangedWithNothingLeftRunning)
             EXPECT_EQ(thrown.item, at);
         }
         EXPECT_TRUE(caught);
-        EXPECT_EQ(Throwing::running.load(), 0);
-        const long long calls = Throwing::calls.load();
+        EXPECT_EQ(tally.running.load(), 0);
+        const long long calls = tally.calls.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(Throwing::calls.load(), calls) << "a part went on after runParallel()";
+        EXPECT_EQ(tally.calls.load(), calls) << "a part went on after runParallel()";
         EXPECT_EQ(pr.result(), 0U) << "the answers are those of init()";
     }
 }
@@ -400,68 +413,76 @@ INSTANTIATE_TEST_SUITE_P(Parallel,
                              return std::string(row.param == 0 ? "OnePart" : "MiddlePart");
                          });
 
-/// Counts its hooks' calls.
+/// Counts its hooks' calls in `_hooks`.
 class Counted : public Summation<int, long long> {
 public:
-    static std::atomic<int> hooks;
+    explicit Counted(std::atomic<int>& hooks) : _hooks(&hooks) {}
 
 protected:
     long long func(const int& e) const override
     {
-        ++hooks;
+        ++*_hooks;
         return e;
     }
     long long neutral() const override
     {
-        ++hooks;
+        ++*_hooks;
         return 0;
     }
     long long add(const long long& a, const long long& b) const override
     {
-        ++hooks;
+        ++*_hooks;
         return a + b;
     }
+
+private:
+    std::atomic<int>* _hooks;
 };
-std::atomic<int> Counted::hooks{0};
 
 TEST(ParallelErrors, MissingEnumeratorBeforeAnyHook)
 {
-    Counted pr;
-    Counted::hooks = 0;
+    std::atomic<int> hooks{0};
+    Counted pr(hooks);
     try {
         runParallel<IntervalEnumerator>(pr);
         ADD_FAILURE() << "no exception";
     } catch (Counted::Exceptions error) {
         EXPECT_EQ(error, Counted::MISSING_ENUMERATOR);
     }
-    EXPECT_EQ(Counted::hooks.load(), 0);
+    EXPECT_EQ(hooks.load(), 0);
 }
 
-/// The threads cond() is called on.
+/// The threads a hook has been called on.
+struct Seen {
+    std::mutex lock;
+    std::set<std::thread::id> threads;
+};
+
+/// Notes in `_seen` the threads cond() is called on.
 class Threads : public Counting<int> {
 public:
-    static std::mutex lock;
-    static std::set<std::thread::id> seen;
+    explicit Threads(Seen& seen) : _seen(&seen) {}
 
 protected:
     bool cond(const int& /*e*/) const override
     {
-        const std::lock_guard<std::mutex> hold(lock);
-        seen.insert(std::this_thread::get_id());
+        const std::lock_guard<std::mutex> hold(_seen->lock);
+        _seen->threads.insert(std::this_thread::get_id());
         return true;
     }
+
+private:
+    Seen* _seen;
 };
-std::mutex Threads::lock;
-std::set<std::thread::id> Threads::seen;
 
 TEST(ParallelCutoff, BelowItTheCallingThreadAlone)
 {
     IntervalEnumerator enor(1, static_cast<int>(parallelCutoff) - 1);
-    Threads pr;
-    Threads::seen.clear();
+    Seen seen;
+    Threads pr(seen);
     inArena(0, [&] { runParallel(pr, enor); });
     EXPECT_EQ(pr.result(), parallelCutoff - 1);
-    EXPECT_EQ(Threads::seen, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(seen.threads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 /// Counts the items cond() is asked about, each but the first part's after
@@ -469,12 +490,12 @@ TEST(ParallelCutoff, BelowItTheCallingThreadAlone)
 /// all the time it needs to decide before the other threads are through.
 class Asked : public LinearSearch<int> {
 public:
-    static std::atomic<long long> asked;
+    explicit Asked(std::atomic<long long>& asked) : _asked(&asked) {}
 
 protected:
     bool cond(const int& e) const override
     {
-        ++asked;
+        ++*_asked;
         if (e > 20000) {
             volatile int spin = 0;
             for (int i = 0; i < 200; ++i) {
@@ -483,24 +504,26 @@ protected:
         }
         return e == 3;
     }
+
+private:
+    std::atomic<long long>* _asked;
 };
-std::atomic<long long> Asked::asked{0};
 
 TEST(ParallelLinearSearch, PartsAfterTheDecidingOneStop)
 {
     const int n = 4000000;
     IntervalEnumerator enor(1, n);
     for (int threads : {1, 0}) {
-        Asked pr;
-        Asked::asked = 0;
+        std::atomic<long long> asked{0};
+        Asked pr(asked);
         inArena(threads, [&] { runParallel(pr, enor); });
         EXPECT_TRUE(pr.result());
         EXPECT_EQ(pr.item(), 3);
         if (threads == 1) {
             // The first part decides, and no other part is started.
-            EXPECT_EQ(Asked::asked.load(), 3);
+            EXPECT_EQ(asked.load(), 3);
         } else {
-            EXPECT_LT(Asked::asked.load(), n / 2);
+            EXPECT_LT(asked.load(), n / 2);
         }
     }
 }
@@ -547,7 +570,7 @@ public:
     }
     Squares part(unsigned long long from, unsigned long long to) const
     {
-        return Squares(_from + static_cast<long long>(from), _from + static_cast<long long>(to));
+        return {_from + static_cast<long long>(from), _from + static_cast<long long>(to)};
     }
 
 private:
