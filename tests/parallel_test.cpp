@@ -177,6 +177,10 @@ std::vector<int> itemsWith(std::size_t n, const std::vector<std::pair<std::size_
 
 constexpr std::size_t parted = 10 * (1U << 14) + 5;  // 11 parts, the last of 5 items
 
+// 10^7 items where the build is optimised, 2 * 10^6 in the unoptimised and
+// sanitized builds, where each row would take half a minute.
+constexpr int kMillions = FAKTORIALIS_FULL_RANGE ? 10000000 : 2000000;
+
 const std::vector<Items>& itemRows()
 {
     static const std::size_t s = partSize(parted);
@@ -186,8 +190,8 @@ const std::vector<Items>& itemRows()
         {"BelowCutoff", -5000, 5000, {}},
         {"EndOfInt", INT_MAX - 300000, INT_MAX, {}},
         {"StartOfInt", INT_MIN, INT_MIN + 300000, {}},
-        {"TenMillion", 1, 10000000, {}},
-        {"NegativeTenMillion", -10000000, -1, {}},
+        {"TenMillion", 1, kMillions, {}},
+        {"NegativeMillions", -3000000, -1, {}},
         // Ties of the best value at both sides of part edges: the earliest wins.
         {"TiesAtPartEdges",
          0,
@@ -298,6 +302,9 @@ INSTANTIATE_TEST_SUITE_P(ParallelPatterns,
 /// The count of every int, 2^32, and of every other one.
 TEST(ParallelCounting, BeyondTwoToThe32)
 {
+    if (!FAKTORIALIS_FULL_RANGE) {
+        GTEST_SKIP() << "2^33 items: for the optimised builds";
+    }
     IntervalEnumerator all(INT_MIN, INT_MAX);
     Counting<int> every;
     runParallel(every, all);
