@@ -118,6 +118,8 @@ protected:
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
+    // runParallel() (parallel.hpp) settles the answers of the parts.
+    friend class detail::ParallelRun;
     Container _result{};
 };
 

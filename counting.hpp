@@ -78,6 +78,8 @@ protected:
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
+    // runParallel() (parallel.hpp) settles the answers of the parts.
+    friend class detail::ParallelRun;
     unsigned long long _count = 0;
 };
 

@@ -36,6 +36,49 @@
 /// many items it has left may say so, and a procedure may then skip end()
 /// where its answer is known to be false.
 ///
+/// Splitting. An enumerator that can give any stretch of its walk as an
+/// enumerator of its own may offer two more operations, neither virtual:
+/// `itemCount() const`, the number of items from first() to the end, and
+/// `part(from, to) const`, an object of its own class that walks the items
+/// at positions [from, to) of that walk (0 is the first item), with
+/// from <= to <= itemCount(). Both take and return unsigned long long; a
+/// part is independent of the object it came from and of the other parts,
+/// so that several parts may be walked on several threads at once.
+/// runParallel() (parallel.hpp) finds them by their names and types and
+/// splits the walk by them; IntervalEnumerator and RangeEnumerator over
+/// random-access iterators offer them. The squares of [from, to):
+///
+/// @code
+/// class Squares : public Enumerator<long long> {
+/// public:
+///     Squares(long long from, long long to) : _from(from), _to(to) {}
+///     void first() override { _ind = _from; }
+///     void next() override { ++_ind; }
+///     bool end() const override { return _ind >= _to; }
+///     long long current() const override { return _ind * _ind; }
+///     unsigned long long itemCount() const
+///     {
+///         return _from < _to ? static_cast<unsigned long long>(_to - _from) : 0;
+///     }
+///     Squares part(unsigned long long from, unsigned long long to) const
+///     {
+///         return Squares(_from + static_cast<long long>(from),
+///                        _from + static_cast<long long>(to));
+///     }
+/// private:
+///     long long _from, _to;
+///     long long _ind = 0;
+/// };
+///
+/// Squares squares(1, 11);           // 1, 4, ..., 100
+/// Squares tail = squares.part(7, 10);
+/// tail.first();                     // tail.current() == 64
+/// long long sum = 0;
+/// for (; !tail.end(); tail.next())
+///     sum += tail.current();        // 64 + 81 + 100
+/// use(sum);                         // sum == 245
+/// @endcode
+///
 /// Cost. Each operation is one virtual call; where the compiler sees the
 /// dynamic type (a local object, a final class) it can call or inline it
 /// directly. The class holds no data beyond the dispatch pointer.

@@ -17,6 +17,10 @@
 /// compilers see the int counter of a hand loop, and vectorise a walk over
 /// the interval as they vectorise that loop.
 ///
+/// itemCount() and part(from, to), the splitting operations of
+/// enumerator.hpp, say how many items there are and give the interval of
+/// some of them: runParallel() (parallel.hpp) splits the walk by them.
+///
 /// Cost: one comparison or one increment per operation, no allocation. The
 /// object is copyable; a copy carries its own cursor.
 #ifndef FAKTORIALIS_INTERVALENUMERATOR_HPP
@@ -52,6 +56,24 @@ public:
     }
     bool end() const override { return _past; }
     int current() const override { return _ind; }
+
+    /// The number of items, n - m + 1 when m <= n and 0 otherwise: 2^32
+    /// for [INT_MIN, INT_MAX]. With part(), the splitting operations of
+    /// enumerator.hpp, by which runParallel() (parallel.hpp) splits the walk.
+    unsigned long long itemCount() const
+    {
+        return _m <= _n ? static_cast<unsigned long long>(static_cast<long long>(_n) - _m) + 1 : 0;
+    }
+    /// The items at positions [from, to) of the walk (0 is m), as an
+    /// interval of their own. Precondition: from <= to <= itemCount().
+    IntervalEnumerator part(unsigned long long from, unsigned long long to) const
+    {
+        if (from == to) {
+            return {1, 0};
+        }
+        return {static_cast<int>(_m + static_cast<long long>(from)),
+                static_cast<int>(_m + static_cast<long long>(to - 1))};
+    }
 
 private:
     int _m, _n;

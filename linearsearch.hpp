@@ -216,6 +216,9 @@ private:
     }
 
 private:
+    // runParallel() (parallel.hpp) settles the answers of the parts.
+    friend class detail::ParallelRun;
+
     mutable bool _result = optimist;
     mutable Item _item{};
     /// Within run(), the enumerator whose end() is known to be false for the

@@ -136,6 +136,8 @@ public:
     }
 
 private:
+    // runParallel() (parallel.hpp) settles the answers of the parts.
+    friend class detail::ParallelRun;
     bool _found = false;
     Value _best{};
     Item _item{};

@@ -122,6 +122,8 @@ protected:
     virtual bool cond(const Item& e) const = 0;
 
 private:
+    // runParallel() (parallel.hpp) settles the answers of the parts.
+    friend class detail::ParallelRun;
     Container _accepted{};
     Container _rejected{};
 };

@@ -32,7 +32,8 @@
 /// copy of the item for each current(); three iterators are held, nothing is
 /// allocated. Over random-access iterators itemsLeft() says how many items
 /// are left, so that a LinearSearch takes four items per test of a count,
-/// without end().
+/// without end(); and itemCount() and part(), the splitting operations of
+/// enumerator.hpp, let runParallel() (parallel.hpp) split the walk.
 #ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
 #define FAKTORIALIS_RANGEENUMERATOR_HPP
 
@@ -56,6 +57,12 @@ class RangeEnumerator : public Enumerator<typename std::iterator_traits<Iterator
     static_assert(std::is_base_of_v<std::forward_iterator_tag,
                                     typename std::iterator_traits<Iterator>::iterator_category>,
                   "RangeEnumerator restarts its walk, so it needs a forward iterator");
+
+    /// Whether It is a random-access iterator.
+    template <typename It>
+    static constexpr bool randomAccess =
+        std::is_base_of_v<std::random_access_iterator_tag,
+                          typename std::iterator_traits<It>::iterator_category>;
 
 public:
     /// The type of the items, the iterator's value_type.
@@ -102,6 +109,26 @@ public:
         } else {
             return 0;
         }
+    }
+
+    /// Over random-access iterators, the number of items of [from, to):
+    /// with part(), the splitting operations of enumerator.hpp, by which
+    /// runParallel() (parallel.hpp) splits the walk. Over other iterators
+    /// neither is declared.
+    template <typename It = Iterator, typename = std::enable_if_t<randomAccess<It>>>
+    unsigned long long itemCount() const
+    {
+        return static_cast<unsigned long long>(_to - _from);
+    }
+    /// Over random-access iterators, the items at positions [first, last)
+    /// of [from, to), as a range of their own. Precondition: first <= last
+    /// <= itemCount().
+    template <typename It = Iterator, typename = std::enable_if_t<randomAccess<It>>>
+    RangeEnumerator part(unsigned long long first, unsigned long long last) const
+    {
+        using Difference = typename std::iterator_traits<Iterator>::difference_type;
+        return RangeEnumerator(_from + static_cast<Difference>(first),
+                               _from + static_cast<Difference>(last));
     }
 
 private:

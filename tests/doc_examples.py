@@ -36,7 +36,7 @@ it is a plain ``` block that starts with a `$ ` command line, the lines
 after that one are what the program must write to standard output. A block that is only a piece of code, such as the loop of a member function,
 is wrapped in the code it needs (CONTEXTS below).
 
-  doc_examples.py --cxx g++ --root DIR --work DIR [--flag F]... \
+  doc_examples.py --cxx g++ --root DIR --work DIR [--flag F]... [--library L]... \
                   [--header H]... [--markdown M]...
 """
 
@@ -344,7 +344,7 @@ def build_and_run(job):
     first = block.lines[0][0]
     label = "%s:%d (%d checks)" % (block.path, first, count)
     command = [args.cxx, "-std=c++17", "-Wall", "-Wextra", "-Wpedantic", "-Werror"]
-    command += args.flag + ["-I", args.root, source, "-o", program]
+    command += args.flag + ["-I", args.root, source, "-o", program] + args.library
     built = subprocess.run(command, capture_output=True, text=True)
     if built.returncode != 0:
         return False, label, "does not compile (%s):\n%s" % (source, built.stderr), count
@@ -368,6 +368,9 @@ def main():
     parser.add_argument("--root", required=True, help="the directory of the headers")
     parser.add_argument("--work", required=True, help="where the sources and programs go")
     parser.add_argument("--flag", action="append", default=[], help="another compiler flag")
+    parser.add_argument(
+        "--library", action="append", default=[], help="a library to link, after the source"
+    )
     parser.add_argument("--header", action="append", default=[], help="a header, from --root")
     parser.add_argument("--markdown", action="append", default=[], help="a Markdown file")
     args = parser.parse_args()

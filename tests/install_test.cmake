@@ -1,7 +1,8 @@
 # Installs the project from BUILD_DIR into a fresh prefix, then configures,
 # builds and runs the consumer project from a copy outside the source tree.
 #   cmake -DBUILD_DIR=... -DCONSUMER_DIR=... -DCXX=... -DGENERATOR=... -DHEADERS=a.hpp,b.hpp \
-#         -P install_test.cmake
+#         [-DPARALLEL=ON] -P install_test.cmake
+# With PARALLEL, the consumer's parallel_app, on the component parallel, runs too.
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 scratch_dir(work install-test)
 
@@ -23,6 +24,13 @@ execute_process(COMMAND "${work}/build/app" a four letters in words of any size
                 OUTPUT_VARIABLE answer RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT answer STREQUAL "4\n")
   message(FATAL_ERROR "consumer printed '${answer}' (status ${status}), expected '4'")
+endif()
+# The parallel component, where this build had TBB.
+if(PARALLEL)
+  execute_process(COMMAND "${work}/build/parallel_app" OUTPUT_VARIABLE answer RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT answer STREQUAL "1428571\n")
+    message(FATAL_ERROR "parallel_app printed '${answer}' (status ${status}), expected '1428571'")
+  endif()
 endif()
 execute_process(COMMAND "${work}/prefix/bin/faktorialis" INPUT_FILE "${CONSUMER_DIR}/input.txt"
                 OUTPUT_VARIABLE answer RESULT_VARIABLE status)

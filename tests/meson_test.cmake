@@ -4,7 +4,8 @@
 #   pkg-config  the `framework` component installed from BUILD_DIR, found by
 #               its faktorialis.pc (the fallback is switched off)
 # then runs its program, which includes every header of HEADERS and prints
-# the version macros: they must be VERSION, the CMake project's.
+# the version macros: they must be VERSION, the CMake project's; and, where
+# faktorialis-parallel was found, its program on runParallel().
 #   cmake -DWAY=... -DSOURCE_DIR=... -DBUILD_DIR=... -DCONSUMER_DIR=... -DHEADERS=a.hpp,b.hpp
 #         -DVERSION=... -DCXX=... -DMESON=... -P meson_test.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
@@ -40,5 +41,14 @@ if(NOT status EQUAL 0 OR NOT answer STREQUAL "${VERSION} 120\n")
   message(FATAL_ERROR "${WAY}: the program printed '${answer}' (status ${status}), "
           "expected '${VERSION} 120'\n(left in ${work})")
 endif()
+# faktorialis-parallel, where tbb was found.
+if(EXISTS "${work}/build/parallel_app")
+  execute_process(COMMAND "${work}/build/parallel_app" OUTPUT_VARIABLE answer RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT answer STREQUAL "1428571\n")
+    message(FATAL_ERROR "${WAY}: parallel_app printed '${answer}' (status ${status}), "
+            "expected '1428571'\n(left in ${work})")
+  endif()
+  set(parallel " with faktorialis-parallel")
+endif()
 file(REMOVE_RECURSE "${work}")
-message(STATUS "meson ${WAY}: built and ran")
+message(STATUS "meson ${WAY}: built and ran${parallel}")

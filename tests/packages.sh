@@ -43,7 +43,8 @@ tar -tzvf "$tarball"
 
 # The metadata: the version is the headers', each package has a maintainer, a
 # synopsis and an extended description; the program's dependencies were
-# worked out from the binary, and the headers need nothing.
+# worked out from the binary, and the headers need nothing (parallel.hpp
+# suggests oneTBB).
 dpkg -x "$program_deb" "$scratch/program"
 dpkg -x "$dev_deb" "$scratch/dev"
 version=$(sed -n 's/^#define FAKTORIALIS_VERSION_\(MAJOR\|MINOR\|PATCH\) //p' \
@@ -61,6 +62,9 @@ done
 [[ $(field "$program_deb" Depends) == *libc6* ]] || fail "Depends: $(field "$program_deb" Depends)"
 [[ $(field "$dev_deb" Package) == libfaktorialis-dev ]] || fail "Package: $(field "$dev_deb" Package)"
 [[ -z $(field "$dev_deb" Depends) ]] || fail "libfaktorialis-dev depends on $(field "$dev_deb" Depends)"
+# parallel.hpp needs oneTBB: suggested, not required.
+[[ $(field "$dev_deb" Suggests) == libtbb-dev ]] ||
+    fail "libfaktorialis-dev suggests '$(field "$dev_deb" Suggests)', expected libtbb-dev"
 
 # What each package holds: the program and its man page, or the headers (every
 # one of headers.txt), the CMake package and the .pc file; each its copyright
