@@ -3,7 +3,8 @@
 ///
 /// For a program that would rather not pick headers: all the enumerators,
 /// the patterns, their function-call forms (algorithms.hpp), the orderings
-/// and the errors. A program that wants to compile faster includes only the
+/// and the errors; not parallel.hpp, which needs oneTBB and is included by
+/// itself. A program that wants to compile faster includes only the
 /// headers it uses. How many numbers of a stream are negative, and the
 /// largest of them:
 ///

@@ -1,8 +1,10 @@
 # The lists against the tree: HEADERS must name every *.hpp at the root and
 # under detail/ (headers.txt), EXAMPLES every examples/*.cpp by its name
 # (examples/examples.txt), each once and nothing else; and faktorialis.hpp
-# must include every public header of HEADERS.
-#   cmake -DROOT=<source dir> -DHEADERS=<a;b;...> -DEXAMPLES=<a;b;...> -P lists_test.cmake
+# must include every public header of HEADERS but those of PARALLEL_HEADERS,
+# which need oneTBB.
+#   cmake -DROOT=<source dir> -DHEADERS=<a;b;...> -DPARALLEL_HEADERS=<a;...>
+#         -DEXAMPLES=<a;b;...> -P lists_test.cmake
 cmake_minimum_required(VERSION 3.21)
 file(GLOB headers RELATIVE "${ROOT}" "${ROOT}/*.hpp")
 file(GLOB_RECURSE internals RELATIVE "${ROOT}" "${ROOT}/detail/*.hpp")
@@ -33,9 +35,12 @@ compare(headers.txt "${HEADERS}" "${headers};${internals}")
 compare(examples/examples.txt "${EXAMPLES}" "${examples}")
 
 # faktorialis.hpp includes every public header of headers.txt (those outside
-# detail/, itself left out), each once, and nothing else.
+# detail/, itself and those on oneTBB left out), each once, and nothing else.
 set(public "${HEADERS}")
 list(FILTER public EXCLUDE REGEX "^detail/|^faktorialis[.]hpp$")
+if(PARALLEL_HEADERS)
+  list(REMOVE_ITEM public ${PARALLEL_HEADERS})
+endif()
 file(STRINGS "${ROOT}/faktorialis.hpp" umbrella REGEX "^#include ")
 list(TRANSFORM umbrella REPLACE "^#include \"([^\"]*)\".*$" "\\1")
 compare(faktorialis.hpp "${umbrella}" "${public}")
