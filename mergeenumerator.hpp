@@ -141,25 +141,41 @@ private:
         _left.number = 0;
         _right.number = 0;
         left.first();
-        read(_left, left, OrderError::Side::LEFT);
+        read<false>(_left, left, OrderError::Side::LEFT);
         right.first();
-        read(_right, right, OrderError::Side::RIGHT);
+        read<false>(_right, right, OrderError::Side::RIGHT);
         choose();
     }
 
     // next(): moves each source whose item is in the current pair to its
-    // next item, and reads it.
+    // next item, and reads it. Such a source has given an item before, so
+    // the order of the one read is checked without asking its number; a
+    // next() past the end (no item in the pair) reads both as before.
     [[gnu::always_inline]] void step(Items& left, Items& right)
     {
         const Take taken = _take;
         _take = Take::NONE;
-        if (taken != Take::RIGHT) {
+        switch (taken) {
+        case Take::LEFT:
             left.next();
-            read(_left, left, OrderError::Side::LEFT);
-        }
-        if (taken != Take::LEFT) {
+            read<true>(_left, left, OrderError::Side::LEFT);
+            break;
+        case Take::RIGHT:
             right.next();
-            read(_right, right, OrderError::Side::RIGHT);
+            read<true>(_right, right, OrderError::Side::RIGHT);
+            break;
+        case Take::BOTH:
+            left.next();
+            read<true>(_left, left, OrderError::Side::LEFT);
+            right.next();
+            read<true>(_right, right, OrderError::Side::RIGHT);
+            break;
+        case Take::NONE:
+            left.next();
+            read<false>(_left, left, OrderError::Side::LEFT);
+            right.next();
+            read<false>(_right, right, OrderError::Side::RIGHT);
+            break;
         }
         choose();
     }
@@ -177,17 +193,21 @@ private:
                     _take != Take::LEFT ? std::optional<Item>(_right.item) : std::nullopt);
     }
 
-    // Reads the item the source stands on, if any, and checks its order.
+    // Reads the item the source stands on, if any, and checks its order:
+    // always where `follows` says that the source has given an item before,
+    // otherwise from its second item on.
+    template <bool follows>
     [[gnu::always_inline]] void read(Side& s, Items& items, OrderError::Side side)
     {
-        s.on = !items.end();
-        if (!s.on) {
+        if (items.end()) {
+            s.on = false;
             return;
         }
+        s.on = true;
         ++s.number;
         Item got = items.current();
         Key k = key(got);
-        if (s.number > 1 && !(s.key < k)) {
+        if ((follows || s.number > 1) && !(s.key < k)) {
             s.on = false;
             throw OrderError(side, s.number);
         }
@@ -199,11 +219,19 @@ private:
     [[gnu::always_inline]] void choose()
     {
         if (_left.on && _right.on) {
-            _take = _left.key < _right.key   ? Take::LEFT
-                    : _right.key < _left.key ? Take::RIGHT
-                                             : Take::BOTH;
+            if (_left.key < _right.key) {
+                _take = Take::LEFT;
+            } else if (_right.key < _left.key) {
+                _take = Take::RIGHT;
+            } else {
+                _take = Take::BOTH;
+            }
+        } else if (_left.on) {
+            _take = Take::LEFT;
+        } else if (_right.on) {
+            _take = Take::RIGHT;
         } else {
-            _take = _left.on ? Take::LEFT : _right.on ? Take::RIGHT : Take::NONE;
+            _take = Take::NONE;
         }
     }
 
