@@ -133,7 +133,8 @@ public:
     /// loop makes no call to grow the container.
     [[gnu::always_inline]] void run() override
     {
-        this->runInRoom([this]() __attribute__((always_inline)) { return detail::room(_result); });
+        this->runInRoom([this]()
+                            __attribute__((always_inline)) { return detail::roomLeft(_result); });
     }
 
 private:

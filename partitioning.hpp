@@ -136,8 +136,8 @@ public:
     [[gnu::always_inline]] void run() override
     {
         this->runInRoom([this]() __attribute__((always_inline)) {
-            const std::size_t accepted = detail::room(_accepted);
-            const std::size_t rejected = detail::room(_rejected);
+            const std::size_t accepted = detail::roomLeft(_accepted);
+            const std::size_t rejected = detail::roomLeft(_rejected);
             return accepted < rejected ? accepted : rejected;
         });
     }

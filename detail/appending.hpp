@@ -10,8 +10,8 @@
 /// faktorialis::detail::reserve(s, 2);     // s.empty(): a set has no reserve()
 /// faktorialis::detail::append(v, 3);      // v.back() == 3: by push_back()
 /// faktorialis::detail::append(s, 3);      // s.count(3) == 1: by insert(s.end(), 3)
-/// faktorialis::detail::room(v);           // v.capacity() - 1: values v takes as it is
-/// faktorialis::detail::room(s);           // 0: not a vector
+/// faktorialis::detail::roomLeft(v);       // v.capacity() - 1: values v takes as it is
+/// faktorialis::detail::roomLeft(s);       // 0: not a vector
 /// @endcode
 ///
 /// append() calls push_back() where the container has it (std::vector,
@@ -19,7 +19,7 @@
 /// as the hint (std::set, std::map, the unordered containers): amortised
 /// O(1) for a sequence, and for a sorted container where the values come in
 /// its order (otherwise O(log n)). reserve() calls reserve() where the
-/// container has it. room() and appendInRoom() are for the steps of
+/// container has it. roomLeft() and appendInRoom() are for the steps of
 /// RoomWalk, the skeleton of both patterns, that the room of a std::vector
 /// holds: those steps append without a call to grow it.
 #ifndef FAKTORIALIS_DETAIL_APPENDING_HPP
@@ -85,7 +85,7 @@ struct IsVector<std::vector<T, Allocator>> : std::true_type {
 /// How many values a std::vector takes before it grows: capacity() less
 /// size(); 0 for any other container.
 template <typename Container>
-[[gnu::always_inline]] inline std::size_t room(const Container& container)
+[[gnu::always_inline]] inline std::size_t roomLeft(const Container& container)
 {
     if constexpr (IsVector<Container>::value) {
         return container.capacity() - container.size();
@@ -95,7 +95,7 @@ template <typename Container>
     }
 }
 
-/// append() where room() has said that the container takes the value
+/// append() where roomLeft() has said that the container takes the value
 /// without growing: for a std::vector, push_back() with the growth, a call,
 /// out of the loop. Should the vector be full all the same (a hook has
 /// changed it through a const_cast of result()), it throws std::logic_error
