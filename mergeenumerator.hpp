@@ -158,12 +158,12 @@ private:
         switch (taken) {
         case Take::LEFT:
             left.next();
-            read<true>(_left, left, OrderError::Side::LEFT);
-            break;
+            advance<true>(left);
+            return;
         case Take::RIGHT:
             right.next();
-            read<true>(_right, right, OrderError::Side::RIGHT);
-            break;
+            advance<false>(right);
+            return;
         case Take::BOTH:
             left.next();
             read<true>(_left, left, OrderError::Side::LEFT);
@@ -178,6 +178,52 @@ private:
             break;
         }
         choose();
+    }
+
+    // next() after a pair of one side's item alone, that of the left side
+    // where `isLeft`: reads the side's next item and puts the cursor, with
+    // choose()'s comparisons in choose()'s order. The item left was below
+    // the other side's, so where one of them finds the new item at or above
+    // the other side's, it is above the item left, and its order is not
+    // compared again.
+    template <bool isLeft>
+    [[gnu::always_inline]] void advance(Items& items)
+    {
+        Side& s = isLeft ? _left : _right;
+        const Side& o = isLeft ? _right : _left;
+        const OrderError::Side side = isLeft ? OrderError::Side::LEFT : OrderError::Side::RIGHT;
+        const Take self = isLeft ? Take::LEFT : Take::RIGHT;
+        if (items.end()) {
+            s.on = false;
+            _take = o.on ? (isLeft ? Take::RIGHT : Take::LEFT) : Take::NONE;
+            return;
+        }
+        s.on = true;
+        ++s.number;
+        Item got = items.current();
+        Key k = key(got);
+        if (!o.on) {
+            checkOrder(s, k, side);
+        } else if (isLeft ? k < o.key : o.key < k) {
+            if (isLeft) {
+                checkOrder(s, k, side);
+            }
+            s.item = std::move(got);
+            s.key = std::move(k);
+            _take = Take::LEFT;
+            return;
+        } else {
+            if (!isLeft) {
+                checkOrder(s, k, side);
+            }
+            _take = (isLeft ? o.key < k : k < o.key) ? Take::RIGHT : Take::BOTH;
+            s.item = std::move(got);
+            s.key = std::move(k);
+            return;
+        }
+        s.item = std::move(got);
+        s.key = std::move(k);
+        _take = self;
     }
 
     // end(): true once both sources have ended, and after an error.
@@ -207,12 +253,21 @@ private:
         ++s.number;
         Item got = items.current();
         Key k = key(got);
-        if ((follows || s.number > 1) && !(s.key < k)) {
-            s.on = false;
-            throw OrderError(side, s.number);
+        if (follows || s.number > 1) {
+            checkOrder(s, k, side);
         }
         s.item = std::move(got);
         s.key = std::move(k);
+    }
+
+    // Throws an OrderError for the item just read where its key `k` is not
+    // above the key of the one before it.
+    [[gnu::always_inline]] void checkOrder(Side& s, const Key& k, OrderError::Side side)
+    {
+        if (!(s.key < k)) {
+            s.on = false;
+            throw OrderError(side, s.number);
+        }
     }
 
     // Puts the cursor on the smaller of the two keys, or on both.
