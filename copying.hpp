@@ -61,8 +61,12 @@
 /// first() reserves room for that many, so that a std::vector is allocated
 /// once (for all the items: with a filter that keeps few of many, the room
 /// not used is address space never touched rather than memory, but it is
-/// held until the container shrinks). The container is the only memory
-/// held.
+/// held until the container shrinks). run() then takes the steps that a
+/// std::vector's room holds four at a time, in a loop with no call to grow
+/// it; every hook and enumerator operation is called as in any other step.
+/// No hook may change the container (result() is const): one that takes
+/// the room away through a const_cast makes run() throw std::logic_error.
+/// The container is the only memory held.
 #ifndef FAKTORIALIS_COPYING_HPP
 #define FAKTORIALIS_COPYING_HPP
 
@@ -70,18 +74,17 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <cstddef>
 #include <vector>
 
 #include "detail/appending.hpp"
-#include "detail/itemvalue.hpp"
 #include "procedure.hpp"
 
 namespace faktorialis {
 
 /// Collects func(item) of the items with cond() into a Container.
 template <typename Item, typename Value = Item, typename Container = std::vector<Value>>
-class Copying
-    : public detail::ItemValue<Procedure<Item, Value, Greater<Value>, false>, Item, Value> {
+class Copying : public detail::RoomWalk<Item, Value> {
     using Base = Procedure<Item, Value, Greater<Value>, false>;
 
 public:
@@ -102,20 +105,37 @@ protected:
     [[gnu::always_inline]] void first() override
     {
         Base::first();
-        detail::reserve(_result, this->_enor->itemsLeft());
+        const std::size_t left = this->_enor->itemsLeft();
+        detail::reserve(_result, left);
+        this->promise(left);
     }
 
     /// Adds func(e) to the container if cond(e) is true.
     [[gnu::always_inline]] void body(const Item& e) override
     {
+        const bool inRoom = this->takeInRoom();
         if (cond(e)) {
-            detail::append(_result, this->func(e));
+            if (inRoom) {
+                detail::appendInRoom(_result, this->func(e));
+            } else {
+                detail::append(_result, this->func(e));
+            }
         }
     }
 
     /// Whether an item is copied; by default every item is. Called once per
     /// item that the walk reaches, from body(), in enumeration order.
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
+
+public:
+    /// Runs the copying, as Procedure::run() does. The steps for which
+    /// first() has reserved room are taken four at a time, so that their
+    /// loop makes no call to grow the container.
+    [[gnu::always_inline]] void run() override
+    {
+        this->runInRoom([this]()
+                            __attribute__((always_inline)) { return detail::roomLeft(_result); });
+    }
 
 private:
     // runParallel() (parallel.hpp) settles the answers of the parts.

@@ -146,27 +146,89 @@ private:
         _left.number = 0;
         _right.number = 0;
         left.first();
-        read(_left, left, OrderError::Side::LEFT);
+        read<false>(_left, left, OrderError::Side::LEFT);
         right.first();
-        read(_right, right, OrderError::Side::RIGHT);
+        read<false>(_right, right, OrderError::Side::RIGHT);
         choose();
     }
 
     // next(): moves each source whose item is in the current pair to its
-    // next item, and reads it.
+    // next item, and reads it. Such a source has given an item before, so
+    // the order of the one read is checked without asking its number; a
+    // next() past the end (no item in the pair) reads both as before.
     [[gnu::always_inline]] void step(Items& left, Items& right)
     {
         const Take taken = _take;
         _take = Take::NONE;
-        if (taken != Take::RIGHT) {
+        switch (taken) {
+        case Take::LEFT:
             left.next();
-            read(_left, left, OrderError::Side::LEFT);
-        }
-        if (taken != Take::LEFT) {
+            advance<true>(left);
+            return;
+        case Take::RIGHT:
             right.next();
-            read(_right, right, OrderError::Side::RIGHT);
+            advance<false>(right);
+            return;
+        case Take::BOTH:
+            left.next();
+            read<true>(_left, left, OrderError::Side::LEFT);
+            right.next();
+            read<true>(_right, right, OrderError::Side::RIGHT);
+            break;
+        case Take::NONE:
+            left.next();
+            read<false>(_left, left, OrderError::Side::LEFT);
+            right.next();
+            read<false>(_right, right, OrderError::Side::RIGHT);
+            break;
         }
         choose();
+    }
+
+    // next() after a pair of one side's item alone, that of the left side
+    // where `isLeft`: reads the side's next item and puts the cursor, with
+    // choose()'s comparisons in choose()'s order. The item left was below
+    // the other side's, so where one of them finds the new item at or above
+    // the other side's, it is above the item left, and its order is not
+    // compared again.
+    template <bool isLeft>
+    [[gnu::always_inline]] void advance(Items& items)
+    {
+        Side& s = isLeft ? _left : _right;
+        const Side& o = isLeft ? _right : _left;
+        const OrderError::Side side = isLeft ? OrderError::Side::LEFT : OrderError::Side::RIGHT;
+        const Take self = isLeft ? Take::LEFT : Take::RIGHT;
+        if (items.end()) {
+            s.on = false;
+            _take = o.on ? (isLeft ? Take::RIGHT : Take::LEFT) : Take::NONE;
+            return;
+        }
+        s.on = true;
+        ++s.number;
+        Item got = items.current();
+        Key k = key(got);
+        if (!o.on) {
+            checkOrder(s, items, k, side);
+        } else if (isLeft ? k < o.key : o.key < k) {
+            if (isLeft) {
+                checkOrder(s, items, k, side);
+            }
+            s.item = std::move(got);
+            s.key = std::move(k);
+            _take = Take::LEFT;
+            return;
+        } else {
+            if (!isLeft) {
+                checkOrder(s, items, k, side);
+            }
+            _take = (isLeft ? o.key < k : k < o.key) ? Take::RIGHT : Take::BOTH;
+            s.item = std::move(got);
+            s.key = std::move(k);
+            return;
+        }
+        s.item = std::move(got);
+        s.key = std::move(k);
+        _take = self;
     }
 
     // end(): true once both sources have ended, and after an error.
@@ -182,22 +244,36 @@ private:
                     _take != Take::LEFT ? std::optional<Item>(_right.item) : std::nullopt);
     }
 
-    // Reads the item the source stands on, if any, and checks its order.
+    // Reads the item the source stands on, if any, and checks its order:
+    // always where `follows` says that the source has given an item before,
+    // otherwise from its second item on.
+    template <bool follows>
     [[gnu::always_inline]] void read(Side& s, Items& items, OrderError::Side side)
     {
-        s.on = !items.end();
-        if (!s.on) {
+        if (items.end()) {
+            s.on = false;
             return;
         }
+        s.on = true;
         ++s.number;
         Item got = items.current();
         Key k = key(got);
-        if (s.number > 1 && !(s.key < k)) {
-            s.on = false;
-            fail(side, s, items, k);
+        if (follows || s.number > 1) {
+            checkOrder(s, items, k, side);
         }
         s.item = std::move(got);
         s.key = std::move(k);
+    }
+
+    // Throws an OrderError for the item just read where its key `k` is not
+    // above the key of the one before it.
+    [[gnu::always_inline]] static void
+    checkOrder(Side& s, const Items& items, const Key& k, OrderError::Side side)
+    {
+        if (!(s.key < k)) {
+            s.on = false;
+            fail(side, s, items, k);
+        }
     }
 
     // Throws the OrderError of the item of key `k` that the source stands on.
@@ -215,11 +291,19 @@ private:
     [[gnu::always_inline]] void choose()
     {
         if (_left.on && _right.on) {
-            _take = _left.key < _right.key   ? Take::LEFT
-                    : _right.key < _left.key ? Take::RIGHT
-                                             : Take::BOTH;
+            if (_left.key < _right.key) {
+                _take = Take::LEFT;
+            } else if (_right.key < _left.key) {
+                _take = Take::RIGHT;
+            } else {
+                _take = Take::BOTH;
+            }
+        } else if (_left.on) {
+            _take = Take::LEFT;
+        } else if (_right.on) {
+            _take = Take::RIGHT;
         } else {
-            _take = _left.on ? Take::LEFT : _right.on ? Take::RIGHT : Take::NONE;
+            _take = Take::NONE;
         }
     }
 

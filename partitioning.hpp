@@ -52,8 +52,10 @@
 /// container has reserve(), first() reserves room for that many in each of
 /// the two, so that each std::vector is allocated once; the room one side
 /// doesn't use is address space never touched rather than memory, but it is
-/// held until the container shrinks. The two containers are the only memory
-/// held.
+/// held until the container shrinks. As in Copying, run() takes the steps
+/// that the room of both std::vectors holds four at a time, in a loop with
+/// no call to grow them, and no hook may change the containers. The two
+/// containers are the only memory held.
 #ifndef FAKTORIALIS_PARTITIONING_HPP
 #define FAKTORIALIS_PARTITIONING_HPP
 
@@ -65,15 +67,13 @@
 #include <vector>
 
 #include "detail/appending.hpp"
-#include "detail/itemvalue.hpp"
 #include "procedure.hpp"
 
 namespace faktorialis {
 
 /// Splits func(item) of the items into those with cond() and the others.
 template <typename Item, typename Value = Item, typename Container = std::vector<Value>>
-class Partitioning
-    : public detail::ItemValue<Procedure<Item, Value, Greater<Value>, false>, Item, Value> {
+class Partitioning : public detail::RoomWalk<Item, Value> {
     using Base = Procedure<Item, Value, Greater<Value>, false>;
 
 public:
@@ -105,13 +105,21 @@ protected:
         const std::size_t left = this->_enor->itemsLeft();
         detail::reserve(_accepted, left);
         detail::reserve(_rejected, left);
+        this->promise(left);
     }
 
     /// Adds func(e) to accepted() if cond(e) is true, to rejected() if not.
     [[gnu::always_inline]] void body(const Item& e) override
     {
+        const bool inRoom = this->takeInRoom();
         if (cond(e)) {
-            detail::append(_accepted, this->func(e));
+            if (inRoom) {
+                detail::appendInRoom(_accepted, this->func(e));
+            } else {
+                detail::append(_accepted, this->func(e));
+            }
+        } else if (inRoom) {
+            detail::appendInRoom(_rejected, this->func(e));
         } else {
             detail::append(_rejected, this->func(e));
         }
@@ -120,6 +128,19 @@ protected:
     /// Whether an item goes to accepted(). Called once per item that the walk
     /// reaches, from body(), in enumeration order.
     virtual bool cond(const Item& e) const = 0;
+
+public:
+    /// Runs the partitioning, as Procedure::run() does. The steps for which
+    /// first() has reserved room in both containers are taken four at a
+    /// time, so that their loop makes no call to grow them.
+    [[gnu::always_inline]] void run() override
+    {
+        this->runInRoom([this]() __attribute__((always_inline)) {
+            const std::size_t accepted = detail::roomLeft(_accepted);
+            const std::size_t rejected = detail::roomLeft(_rejected);
+            return accepted < rejected ? accepted : rejected;
+        });
+    }
 
 private:
     // runParallel() (parallel.hpp) settles the answers of the parts.

@@ -265,7 +265,19 @@ protected:
     /// `known` true, which says that end() is false and need not be asked;
     /// every other step has `known` false.
     template <bool inBlocks, typename More, typename Settled>
-    [[gnu::always_inline]] void runWith(More more, Settled settled);
+    [[gnu::always_inline]] void runWith(More more, Settled settled)
+    {
+        runWith<inBlocks>(
+            more, settled, [](const Enumerator<Item>* enor) __attribute__((always_inline)) {
+                return enor->itemsLeft();
+            });
+    }
+
+    /// runWith() with `count(enor)`, asked once after first(), in place of
+    /// the enumerator's itemsLeft() as the number of items the blocks take:
+    /// for a pattern that has asked itemsLeft() itself, or takes fewer.
+    template <bool inBlocks, typename More, typename Settled, typename Count>
+    [[gnu::always_inline]] void runWith(More more, Settled settled, Count count);
 
     /// Whether `procedure`'s loopCond() is `Own`'s own `loopCond`, not an
     /// override below it, where the compiler can tell (GCC, through its
@@ -466,8 +478,9 @@ inline void Procedure<Item, Value, Compare, optimist>::runUntilSettled(Settled s
 }
 
 template <typename Item, typename Value, typename Compare, bool optimist>
-template <bool inBlocks, typename More, typename Settled>
-inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled)
+template <bool inBlocks, typename More, typename Settled, typename Count>
+inline void
+Procedure<Item, Value, Compare, optimist>::runWith(More more, Settled settled, Count count)
 {
     // Where every call is inlined the walk's checks fold away.
     FastWalk walk(*this, start());
@@ -479,7 +492,7 @@ inline void Procedure<Item, Value, Compare, optimist>::runWith(More more, Settle
             if (walk.replaced(ResumePoint::LoopCond)) {
                 return;
             }
-            std::size_t blocks = walk.enor()->itemsLeft() / 4;
+            std::size_t blocks = count(static_cast<const Enumerator<Item>*>(walk.enor())) / 4;
             walk.hold();
             for (; blocks != 0; --blocks) {
                 if (!step(walk, more, true) || !step(walk, more, true) || !step(walk, more, true) ||

@@ -684,6 +684,8 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"LastKeyLeftOnly", {1, 2, 9}, {1, 2}, "(1,1) (2,2) (9,-) "},
         MergeCase{"LastKeyRightOnly", {1, 2}, {2, 9}, "(1,-) (2,2) (-,9) "},
         MergeCase{"LeftEqualSecond", {1, 1}, {}, "(1,-) !left 2"},
+        MergeCase{"LeftEqualBelowTheRight", {1, 1}, {5}, "(1,-) !left 2"},
+        MergeCase{"LeftSmallerBelowTheRight", {1, 5, 3}, {9}, "(1,-) (5,-) !left 3"},
         MergeCase{"LeftSmallerSecond", {3, 2}, {1}, "(-,1) (3,-) !left 2"},
         MergeCase{"LeftEqualLater", {1, 2, 3, 3}, {2}, "(1,-) (2,2) (3,-) !left 4"},
         MergeCase{"RightEqualSecond", {5}, {4, 4}, "(-,4) !right 2"},

@@ -585,6 +585,80 @@ TEST(Copying, ReservesWhatTheEnumeratorSaysIsLeft)
     EXPECT_EQ(static_cast<const std::vector<int>&>(grown.result()), (Items{1, 2, 3}));
 }
 
+// The steps the reserved room holds are taken in blocks (detail/appending.hpp).
+// A hook that lends another enumerator in the middle of a block: the walk
+// goes on over it, past the room reserved for the first one, growing.
+template <typename Pattern>
+class LendsAt : public Pattern {
+public:
+    LendsAt(int at, Enumerator<int>& other) : _at(at), _other(other) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e == _at) {
+            _other.first();
+            _self->addEnumerator(&_other);
+        }
+        return odd(e);
+    }
+
+private:
+    int _at;
+    Enumerator<int>& _other;
+    LendsAt* _self = this;
+};
+
+TEST(RoomWalk, AnotherEnumeratorLentInABlockIsWalkedOn)
+{
+    const Items items{1, 2, 3, 4, 5, 6, 7, 8};
+    const Items more = interval(100, 119);
+    // Lent at 2, started there: next() moves it to 101 at once.
+    Items odds{1}, evens{2};
+    for (std::size_t i = 1; i < more.size(); ++i) {
+        (more[i] % 2 != 0 ? odds : evens).push_back(more[i]);
+    }
+    {
+        RangeEnumerator lent(items);
+        RangeEnumerator other(more);
+        LendsAt<Copying<int>> pr(2, other);
+        pr.addEnumerator(&lent);
+        pr.run();
+        EXPECT_EQ(pr.result(), odds);
+    }
+    RangeEnumerator lent(items);
+    RangeEnumerator other(more);
+    LendsAt<Partitioning<int>> pr(2, other);
+    pr.addEnumerator(&lent);
+    pr.run();
+    EXPECT_EQ(pr.accepted(), odds);
+    EXPECT_EQ(pr.rejected(), evens);
+}
+
+// A hook that changes the container through a const_cast takes away the
+// room the block counted on: the next append in it throws, appending nothing.
+class Shrinks : public Copying<int> {
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e == 3) {
+            // NOLINTNEXTLINE(cppcoreguidelines-pro-type-const-cast): the case under test
+            const_cast<Items&>(result()) = Items();
+        }
+        return true;
+    }
+};
+
+TEST(RoomWalk, ARoomTakenAwayByAHookIsAnError)
+{
+    const Items items{1, 2, 3, 4, 5, 6, 7, 8};
+    RangeEnumerator enor(items);
+    Shrinks pr;
+    pr.addEnumerator(&enor);
+    EXPECT_THROW(pr.run(), std::logic_error);
+    EXPECT_TRUE(pr.result().empty());
+}
+
 // Counts the copies of a container value: a fold in place copies none.
 struct Copies {
     Copies() = default;
