@@ -10,6 +10,8 @@
 #include "parallel.hpp"
 #include "rangeenumerator.hpp"
 
+// The cases are chosen by the preprocessor, one a compile.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage)
 #define CASE(name) (FAKTORIALIS_CASE_##name == FAKTORIALIS_CASE)
 #define FAKTORIALIS_CASE_overridesFirst 1
 #define FAKTORIALIS_CASE_overridesWhileCond 2
@@ -21,6 +23,7 @@
 #define FAKTORIALIS_CASE_ownEnumerator 8
 #define FAKTORIALIS_CASE_publicOverride 9
 #define FAKTORIALIS_CASE_splits 10
+// NOLINTEND(cppcoreguidelines-macro-usage)
 
 namespace {
 
