@@ -38,7 +38,9 @@
 /// take(): it is left in the stream (or the FILE) for the next reader,
 /// std::cin >> or std::getc(stdin) alike. Two threads must not read the
 /// stream at once, as with any stream buffer; and std::cin.unget() does not
-/// give back a character the reader took from the FILE's buffer.
+/// give back a character the reader took from the FILE's buffer: it puts
+/// back the last one std::cin itself took, if any (std::cin.putback(c) and
+/// std::ungetc(c, stdin) give back `c`).
 ///
 /// Failures. A stream already failed or bad when start() is called (after a
 /// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
