@@ -77,7 +77,7 @@
 // the GNU C library, where the buffer's class can be asked (run-time type
 // information is on); elsewhere such a buffer is read a character at a time.
 #if defined(__GLIBCXX__) && defined(__GLIBC__) && defined(__GXX_RTTI)
-#define FAKTORIALIS_DETAIL_SCAN_FILE 1
+#define FAKTORIALIS_DETAIL_SCAN_FILE
 #include <ext/stdio_sync_filebuf.h>
 #include <typeinfo>
 #endif
