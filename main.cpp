@@ -49,14 +49,16 @@ namespace {
 /// The factorial of k as a Faktorialis over [2, k]; run() and every hook are
 /// inlined, because the types of pr and enor are known here.
 ///
-/// On x86-64 the walk is built three times, and the dynamic loader picks the
-/// widest build the CPU runs, once, as the program starts: the baseline
-/// (SSE2, which has no 32-bit vector multiply, so the product stays scalar or
-/// is emulated), AVX2 (8 products at a time) and AVX-512 (16). The choice
-/// depends on the CPU's features only, and every build gives the same
-/// answers. FAKTORIALIS_BASELINE_ONLY leaves the baseline alone (the
-/// faktorialis_baseline target); elsewhere there is nothing to choose.
-#if defined(__x86_64__) && !defined(FAKTORIALIS_BASELINE_ONLY)
+/// On x86-64 with the GNU C library the walk is built three times, and the
+/// dynamic loader picks the widest build the CPU runs, once, as the program
+/// starts: the baseline (SSE2, which has no 32-bit vector multiply, so the
+/// product stays scalar or is emulated), AVX2 (8 products at a time) and
+/// AVX-512 (16). The choice depends on the CPU's features only, and every
+/// build gives the same answers. FAKTORIALIS_BASELINE_ONLY leaves the
+/// baseline alone (the faktorialis_baseline target); elsewhere (another
+/// architecture, or a C library whose loader may not resolve the choice, an
+/// indirect function) there is nothing to choose.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(FAKTORIALIS_BASELINE_ONLY)
 [[gnu::target_clones("avx512f", "avx2", "default")]]
 #endif
 int factorial(int k)

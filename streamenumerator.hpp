@@ -88,7 +88,8 @@
 /// Cost: per item, the characters are scanned where the stream buffer holds
 /// them, a block at a time; std::cin synchronised with C stdio is scanned
 /// where stdin's FILE holds them, and what is left stays there for
-/// std::cin and C stdio alike (libstdc++ on the GNU C library; elsewhere it
+/// std::cin and C stdio alike (libstdc++ on the GNU C library, with
+/// run-time type information on; elsewhere it
 /// is read a character at a time: call std::ios_base::sync_with_stdio(false)
 /// there). The common token, a number that lies whole in the
 /// buffer's current block with the blank after it, is read inline in next(),

@@ -4,7 +4,8 @@
 /// that reads a stream.
 ///
 /// lineOf() asks a source's line() where its class has one, or else, by a
-/// cast, its itemLine() where it derives from ItemLine (itemline.hpp), as
+/// cast (run-time type information on), its itemLine() where it derives from
+/// ItemLine (itemline.hpp), as
 /// StreamEnumerator and RecordEnumerator do, so that a composition holding it
 /// as a plain Enumerator finds the line when it reports an error and pays
 /// nothing per item:
@@ -27,8 +28,8 @@
 #else
 
 #include <cstdint>
+#include <ios>  // std::locale as well, without the facets of <locale>
 #include <limits>
-#include <locale>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -79,15 +80,18 @@ std::optional<std::string> keyText(const Key& key)
 }
 
 /// The line on which `source`'s current item starts, where its class has a
-/// line() or derives from ItemLine; 0 where it tells none.
+/// line() or derives from ItemLine (found with run-time type information
+/// alone); 0 where it tells none.
 template <typename Source>
 std::uint64_t lineOf(const Source& source)
 {
     if constexpr (HasLine<Source>::value) {
         return source.line();
+#ifdef __GXX_RTTI
     } else if constexpr (std::is_polymorphic_v<Source>) {
         const auto* const lined = dynamic_cast<const ItemLine*>(&source);
         return lined != nullptr ? lined->itemLine() : 0;
+#endif
     } else {
         return 0;
     }

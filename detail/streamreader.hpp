@@ -22,9 +22,10 @@
 /// between its get pointers, and handed on a block at a time. A buffer that
 /// reads a C stdio FILE itself (std::cin while it is synchronised with C
 /// stdio, as it is unless std::ios_base::sync_with_stdio(false) was called)
-/// has no get area: with libstdc++ on the GNU C library the characters are
-/// scanned where the FILE holds them, its read buffer, and taken as getc()
-/// would take them; elsewhere such a buffer is read one character at a time.
+/// has no get area: with libstdc++ on the GNU C library (and run-time type
+/// information on) the characters are scanned where the FILE holds them, its
+/// read buffer, and taken as getc() would take them; elsewhere such a buffer
+/// is read one character at a time.
 /// held() and consumeBuffered() are the get area's alone, for the inline
 /// paths, which pay nothing for the FILE; available(), consumeHeld(),
 /// takeHeld(), skip() and take() reach the FILE too. The buffer is known by
@@ -37,7 +38,9 @@
 /// take(): it is left in the stream (or the FILE) for the next reader,
 /// std::cin >> or std::getc(stdin) alike. Two threads must not read the
 /// stream at once, as with any stream buffer; and std::cin.unget() does not
-/// give back a character the reader took from the FILE's buffer.
+/// give back a character the reader took from the FILE's buffer: it puts
+/// back the last one std::cin itself took, if any (std::cin.putback(c) and
+/// std::ungetc(c, stdin) give back `c`).
 ///
 /// Failures. A stream already failed or bad when start() is called (after a
 /// `while (in >> x)` loop it has failbit and eofbit) is a failure, and only a
@@ -69,7 +72,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#if defined(__GLIBCXX__) && defined(__GLIBC__)
+
+// The FILE of a buffer synchronised with C stdio is scanned with libstdc++ on
+// the GNU C library, where the buffer's class can be asked (run-time type
+// information is on); elsewhere such a buffer is read a character at a time.
+#if defined(__GLIBCXX__) && defined(__GLIBC__) && defined(__GXX_RTTI)
+#define FAKTORIALIS_DETAIL_SCAN_FILE
 #include <ext/stdio_sync_filebuf.h>
 #include <typeinfo>
 #endif
@@ -379,7 +387,7 @@ private:
         _looked = b;
         _synced = nullptr;
         _file = nullptr;
-#if defined(__GLIBCXX__) && defined(__GLIBC__)
+#ifdef FAKTORIALIS_DETAIL_SCAN_FILE
         using Synced = __gnu_cxx::stdio_sync_filebuf<char>;
         if (b != nullptr && typeid(*b) == typeid(Synced)) {
             _file = dynamic_cast<Synced&>(*b).file();
@@ -388,7 +396,7 @@ private:
 #endif
     }
 
-#if defined(__GLIBCXX__) && defined(__GLIBC__)
+#ifdef FAKTORIALIS_DETAIL_SCAN_FILE
     // The characters the FILE holds, unread: those getc() takes next without
     // reading the file.
     std::string_view fileHeld() const
