@@ -34,9 +34,13 @@ public:
     virtual std::uint64_t itemLine() const = 0;
 
 protected:
+    /// Made, copied and destroyed only as the base of a source.
     ItemLine() = default;
+    /// Copied with the source it is the base of.
     ItemLine(const ItemLine&) = default;
+    /// Assigned with the source it is the base of.
     ItemLine& operator=(const ItemLine&) = default;
+    /// Destroyed with the source, never through this base.
     ~ItemLine() = default;
 };
 

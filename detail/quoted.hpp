@@ -23,7 +23,7 @@
 namespace faktorialis::detail {
 
 /// `text` in double quotes, cut after 40 bytes, bytes outside printable
-/// ASCII as \xNN.
+/// ASCII as `\xNN`.
 inline std::string quoted(const std::string& text)
 {
     const std::size_t shown = 40;
