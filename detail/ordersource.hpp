@@ -27,8 +27,8 @@
 #else
 
 #include <cstdint>
+#include <ios>  // std::locale as well, without the facets of <locale>
 #include <limits>
-#include <locale>
 #include <optional>
 #include <ostream>
 #include <sstream>
