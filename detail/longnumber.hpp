@@ -56,7 +56,11 @@ namespace faktorialis::detail {
 // are read where they lie, between two pointers.
 /// The text of one number given in pieces, checked as it comes and reduced
 /// to a short text of the same value. Not copyable.
-class LongNumber {
+/// A template only in name (LongNumber is BasicLongNumber<>): a file that
+/// includes the header and never uses it then doesn't pay for the analysis
+/// of its member functions' bodies.
+template <typename Unused = void>
+class BasicLongNumber {
 public:
     /// The significant digits of a floating-point number that are kept:
     /// more than the exact halfway point between two long doubles has.
@@ -65,9 +69,9 @@ public:
     /// are beyond every integer type already.
     static constexpr std::size_t integerDigits = 64;
 
-    LongNumber() = default;
-    LongNumber(const LongNumber&) = delete;
-    LongNumber& operator=(const LongNumber&) = delete;
+    BasicLongNumber() = default;
+    BasicLongNumber(const BasicLongNumber&) = delete;
+    BasicLongNumber& operator=(const BasicLongNumber&) = delete;
 
     /// Starts a new text: of a floating-point number if `floating`, else of
     /// an integer in `base` (8, 16, or 10 for any other).
@@ -380,6 +384,9 @@ private:
     std::string _text;  // what finish() made
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+/// The LongNumber that readers use.
+using LongNumber = BasicLongNumber<>;
 
 }  // namespace faktorialis::detail
 

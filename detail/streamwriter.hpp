@@ -88,11 +88,15 @@ constexpr bool kByToChars = kIntegerDigits<T>
     ;
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): a put area
-/// Writes values and separators to a borrowed std::ostream.
-class StreamWriter {
+/// Writes values and separators to a borrowed std::ostream. A template only
+/// in name (StreamWriter is BasicStreamWriter<>): a file that includes the
+/// header and never uses it then doesn't pay for the analysis of its member
+/// functions' bodies.
+template <typename Unused = void>
+class BasicStreamWriter {
 public:
     /// Writes to `out`, each value followed by `separator`.
-    StreamWriter(std::ostream& out, std::string separator)
+    BasicStreamWriter(std::ostream& out, std::string separator)
         : _out(out), _separator(std::move(separator))
     {
     }
@@ -344,6 +348,9 @@ private:
     bool _raw = false;
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+/// The StreamWriter that writers use.
+using StreamWriter = BasicStreamWriter<>;
 
 }  // namespace faktorialis::detail
 

@@ -1,35 +1,11 @@
-// What including the whole framework costs a user's compile: every public
-// header and one pattern, the leap years of an interval counted and written.
-// handloop.cpp is the same program with the standard headers and a loop,
-// used.cpp with only the two headers it uses; compile_cost.py times the
-// three compiles.
+// What including the whole framework costs a user's compile: the umbrella
+// header faktorialis.hpp (every public header) and one pattern, the leap
+// years of an interval counted and written. handloop.cpp is the same program
+// with the standard headers and a loop, used.cpp with only the two headers it
+// uses; compile_cost.py times the three compiles.
 #include <iostream>
 
-#include "composedenumerator.hpp"
-#include "copying.hpp"
-#include "counting.hpp"
-#include "enumerator.hpp"
-#include "enumeratorrange.hpp"
-#include "greater.hpp"
-#include "groupenumerator.hpp"
-#include "inplacesummation.hpp"
-#include "intervalenumerator.hpp"
-#include "less.hpp"
-#include "linearsearch.hpp"
-#include "maximumsearch.hpp"
-#include "mergeenumerator.hpp"
-#include "ordererror.hpp"
-#include "ordering.hpp"
-#include "pairenumerator.hpp"
-#include "partitioning.hpp"
-#include "procedure.hpp"
-#include "rangeenumerator.hpp"
-#include "recordenumerator.hpp"
-#include "recordwriting.hpp"
-#include "streamenumerator.hpp"
-#include "streamerror.hpp"
-#include "summation.hpp"
-#include "writing.hpp"
+#include "faktorialis.hpp"
 
 namespace {
 
