@@ -56,11 +56,29 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <type_traits>
 #include <utility>
 
 #include "procedure.hpp"
 
 namespace faktorialis {
+
+namespace detail {
+
+/// Nothing, in a branch that GCC would otherwise turn into a conditional
+/// move: where func(e) is the item itself, GCC makes MaximumSearch's update
+/// a running maximum, each item waiting for the one before, whatever the
+/// branch hint says. An empty statement it can't move keeps the branch.
+/// Only where Value is Item: elsewhere the value and the item are two
+/// answers, which GCC keeps in a branch anyway, and at -O3 vectorises.
+[[gnu::always_inline]] inline void keepBranch()
+{
+#if defined(__GNUC__) && !defined(__clang__)
+    __asm__ volatile("");
+#endif
+}
+
+}  // namespace detail
 
 /// Finds the best func(item) under Compare over the items with cond(), and
 /// the earliest item that gives it.
@@ -111,6 +129,9 @@ protected:
             // branch, as in the hand loop and std::max_element, rather than a
             // conditional move that makes each item wait for the one before.
             if (__builtin_expect(Compare()(value, _best), false)) {
+                if constexpr (std::is_same_v<Item, Value>) {
+                    detail::keepBranch();
+                }
                 _best = std::move(value);
                 _item = e;
             }

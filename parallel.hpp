@@ -77,9 +77,9 @@
 ///    walked by enumerators of their own.
 ///
 /// Cost: the threads of oneTBB's current arena (tbb::task_arena and
-/// tbb::global_control limit them), parts of at least 16384 items and at
-/// most 65536 parts; per part a copy of the procedure and one partial
-/// answer held until the end. Link oneTBB: the CMake target
+/// tbb::global_control limit them), parts of at least 16384 items (4096
+/// for a LinearSearch) and at most 65536 parts; per part a copy of the
+/// procedure and one partial answer held until the end. Link oneTBB: the CMake target
 /// faktorialis::parallel, the pkg-config module faktorialis-parallel or the
 /// Meson dependency faktorialis-parallel bring it.
 #ifndef FAKTORIALIS_PARALLEL_HPP
@@ -147,13 +147,15 @@ struct Splittable<E,
 };
 
 /// How runParallel() splits `items` items: one part below parallelCutoff,
-/// else parts of `size` items (the last one shorter), at least 16384 and
-/// so many that there are at most 65536 parts. A function of the number of
-/// items alone.
+/// else parts of `size` items (the last one shorter), at least `least`
+/// (16384; 4096 for a LinearSearch, whose parts after the deciding one are
+/// skipped, so that fewer are walked in vain and the last ones before it
+/// are shared out more evenly) and so many that there are at most 65536
+/// parts. A function of the number of items and the pattern alone.
 struct ParallelParts {
-    explicit ParallelParts(unsigned long long n)
+    explicit ParallelParts(unsigned long long n, unsigned long long least = smallest)
         : items(n),
-          size(n < parallelCutoff ? std::max(n, 1ULL) : std::max(smallest, (n + most - 1) / most)),
+          size(n < parallelCutoff ? std::max(n, 1ULL) : std::max(least, (n + most - 1) / most)),
           count(static_cast<std::size_t>((std::max(n, 1ULL) + size - 1) / size))
     {
     }
@@ -163,6 +165,7 @@ struct ParallelParts {
     unsigned long long to(std::size_t i) const { return std::min(items, (i + 1) * size); }
 
     static constexpr unsigned long long smallest = 1ULL << 14;
+    static constexpr unsigned long long smallestSearch = 1ULL << 12;
     static constexpr unsigned long long most = 1ULL << 16;
 
     unsigned long long items;
@@ -249,7 +252,9 @@ public:
         }
         const E& enor = static_cast<const E&>(*lent);
         pattern.init();
-        const ParallelParts parts(enor.itemCount());
+        const ParallelParts parts(enor.itemCount(),
+                                  isSearch(&pattern) ? ParallelParts::smallestSearch
+                                                     : ParallelParts::smallest);
         using Partial = decltype(partialOf(std::declval<Pattern&>()));
         std::vector<std::optional<Partial>> partials(parts.count);
         if (parts.count == 1) {
@@ -303,6 +308,13 @@ private:
     template <typename Item, typename Value, typename Container>
     static Partitioning<Item, Value, Container>* patternOf(Partitioning<Item, Value, Container>*);
     static void* patternOf(...);
+    // Whether a pattern is a LinearSearch.
+    template <typename Item, bool optimist>
+    static constexpr bool isSearch(const LinearSearch<Item, optimist>*)
+    {
+        return true;
+    }
+    static constexpr bool isSearch(const void*) { return false; }
     // The items of a procedure.
     template <typename Item, typename Value, typename Compare, bool optimist>
     static Item itemOf(Procedure<Item, Value, Compare, optimist>*);
