@@ -189,7 +189,8 @@ template <typename Enor,
 [[gnu::always_inline]] inline Best<Item, Value>
 maximum(Enor&& enor, Func func = Func(), Cond cond = Cond())
 {
-    detail::MaximumSearchCall<Item, Value, Greater<Value>, Func, Cond> procedure(func, cond);
+    detail::FuncCondCall<MaximumSearch<Item, Value, Greater<Value>>, Item, Value, Func, Cond>
+        procedure(func, cond);
     detail::runOn(procedure, enor);
     return {procedure.found(), procedure.best(), procedure.item()};
 }
@@ -204,7 +205,8 @@ template <typename Enor,
 [[gnu::always_inline]] inline Best<Item, Value>
 minimum(Enor&& enor, Func func = Func(), Cond cond = Cond())
 {
-    detail::MaximumSearchCall<Item, Value, Less<Value>, Func, Cond> procedure(func, cond);
+    detail::FuncCondCall<MaximumSearch<Item, Value, Less<Value>>, Item, Value, Func, Cond>
+        procedure(func, cond);
     detail::runOn(procedure, enor);
     return {procedure.found(), procedure.best(), procedure.item()};
 }
@@ -240,7 +242,8 @@ template <typename Container = void,
           typename Result = detail::ContainerOr<Container, Value>>
 [[gnu::always_inline]] inline Result copy(Enor&& enor, Cond cond = Cond(), Func func = Func())
 {
-    detail::CopyingCall<Item, Value, Result, Func, Cond> procedure(func, cond);
+    detail::FuncCondCall<Copying<Item, Value, Result>, Item, Value, Func, Cond> procedure(func,
+                                                                                          cond);
     detail::runOn(procedure, enor);
     return detail::takeOut(procedure.result());
 }
@@ -256,7 +259,8 @@ template <typename Container = void,
           typename Result = detail::ContainerOr<Container, Value>>
 [[gnu::always_inline]] inline Parts<Result> partition(Enor&& enor, Cond cond, Func func = Func())
 {
-    detail::PartitioningCall<Item, Value, Result, Func, Cond> procedure(func, cond);
+    detail::FuncCondCall<Partitioning<Item, Value, Result>, Item, Value, Func, Cond> procedure(
+        func, cond);
     detail::runOn(procedure, enor);
     return {detail::takeOut(procedure.accepted()), detail::takeOut(procedure.rejected())};
 }

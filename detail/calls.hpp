@@ -151,16 +151,19 @@ private:
     Cond& _cond;
 };
 
-/// MaximumSearch under Compare with func() and cond() calling `func` and
+/// A pattern whose hooks are func(), from Item to Value, and cond():
+/// MaximumSearch, Copying or Partitioning, with them calling `func` and
 /// `cond`.
-template <typename Item, typename Value, typename Compare, typename Func, typename Cond>
-class MaximumSearchCall final : public MaximumSearch<Item, Value, Compare> {
+template <typename Pattern, typename Item, typename Value, typename Func, typename Cond>
+class FuncCondCall final : public Pattern {
 public:
     /// Borrows `func` and `cond`, which must outlive the procedure.
-    MaximumSearchCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
+    FuncCondCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
 
 protected:
+    /// `func(e)`.
     [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
+    /// `cond(e)`.
     [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
 
 private:
@@ -179,40 +182,6 @@ protected:
     [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
 
 private:
-    Cond& _cond;
-};
-
-/// Copying into a Container with func() and cond() calling `func` and
-/// `cond`.
-template <typename Item, typename Value, typename Container, typename Func, typename Cond>
-class CopyingCall final : public Copying<Item, Value, Container> {
-public:
-    /// Borrows `func` and `cond`, which must outlive the procedure.
-    CopyingCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Func& _func;
-    Cond& _cond;
-};
-
-/// Partitioning into two Containers with func() and cond() calling `func`
-/// and `cond`.
-template <typename Item, typename Value, typename Container, typename Func, typename Cond>
-class PartitioningCall final : public Partitioning<Item, Value, Container> {
-public:
-    /// Borrows `func` and `cond`, which must outlive the procedure.
-    PartitioningCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
-    Func& _func;
     Cond& _cond;
 };
 
