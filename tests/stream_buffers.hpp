@@ -1,15 +1,20 @@
 // Stream buffers for the tests of the stream readers: one that fails after
-// its text, and one that serves its text in small blocks or with no get area.
+// its text, and one that serves its text in small blocks or with no get area;
+// and the walk of a text through each of them.
 #ifndef FAKTORIALIS_TESTS_STREAM_BUFFERS_HPP
 #define FAKTORIALIS_TESTS_STREAM_BUFFERS_HPP
 
 #include <algorithm>
 #include <cerrno>
+#include <istream>
 #include <iterator>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 namespace testing_buffers {
 
@@ -69,6 +74,27 @@ private:
     std::size_t _block;
     std::size_t _at = 0;
 };
+
+// Checks the walks of `text` with `expect(result, where)`: `walk` over the
+// text read whole or, where `thenFail`, through a FailingBuffer, which must
+// leave the stream bad, and only then; where the text ends instead, also in
+// blocks of 0 (no get area), 1 and 3 bytes, which must give the same.
+template <typename Walk, typename Expect>
+void expectWalks(const std::string& text, bool thenFail, Walk (*walk)(std::istream&), Expect expect)
+{
+    FailingBuffer failing(text);
+    std::stringbuf whole(text, std::ios_base::in);
+    std::istream in(thenFail ? static_cast<std::streambuf*>(&failing) : &whole);
+    expect(walk(in), std::string());
+    EXPECT_EQ(in.bad(), thenFail) << "a read error, and only that, leaves the stream bad";
+    if (!thenFail) {
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            BlockBuffer blocks(text, block);
+            std::istream small(&blocks);
+            expect(walk(small), "in blocks of " + std::to_string(block));
+        }
+    }
+}
 
 // An output buffer that counts its flushes and fails the `failAt`th and
 // every later one (0: none): with badbit in its stream's exception mask, that

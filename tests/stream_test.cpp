@@ -106,22 +106,11 @@ class StreamEnumeratorTest : public testing::TestWithParam<Input> {};
 TEST_P(StreamEnumeratorTest, YieldsTheItemsAndEndsAsExpected)
 {
     const Input& c = GetParam();
-    FailingBuffer failing(c.text);
-    std::stringbuf text(c.text, std::ios_base::in);
-    std::istream in(c.thenFail ? static_cast<std::streambuf*>(&failing) : &text);
-    const Walk w = c.walk(in);
-    EXPECT_EQ(w.items, c.items);
-    EXPECT_EQ(w.ending, c.ending);
-    EXPECT_EQ(in.bad(), c.thenFail) << "a read error, and only that, leaves the stream bad";
-    if (!c.thenFail) {
-        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
-            BlockBuffer blocks(c.text, block);
-            std::istream small(&blocks);
-            const Walk b = c.walk(small);
-            EXPECT_EQ(b.items, c.items) << "in blocks of " << block;
-            EXPECT_EQ(b.ending, c.ending) << "in blocks of " << block;
-        }
-    }
+    testing_buffers::expectWalks(
+        c.text, c.thenFail, c.walk, [&](const Walk& w, const std::string& where) {
+            EXPECT_EQ(w.items, c.items) << where;
+            EXPECT_EQ(w.ending, c.ending) << where;
+        });
 }
 
 const auto ints = &walkAll<int>;
