@@ -676,23 +676,10 @@ TEST(StreamEnumerator, LinesAreTheSameInEveryBlockSize)
     }
 }
 
-// An output buffer that counts its flushes.
-class FlushCounter : public std::stringbuf {
-public:
-    int flushes = 0;
-
-protected:
-    int sync() override
-    {
-        ++flushes;
-        return 0;
-    }
-};
-
 TEST(StreamEnumerator, TiedOutputIsFlushedBeforeEachItem)
 {
     std::istringstream in("1 2\n3");
-    FlushCounter counter;
+    testing_buffers::FlushBuffer counter;
     std::ostream prompt(&counter);
     in.tie(&prompt);
     StreamEnumerator<int> enor(in);
