@@ -20,6 +20,7 @@ namespace {
 
 using testing_buffers::BlockBuffer;
 using testing_buffers::FailingBuffer;
+using testing_fixtures::kindName;
 
 static_assert(std::is_base_of_v<Enumerator<std::tuple<std::string, int>>,
                                 RecordEnumerator<std::string, int>>);
@@ -29,13 +30,6 @@ struct Walk {
     std::vector<std::string> records;
     std::string ending;
 };
-
-std::string kindName(StreamError::Kind kind)
-{
-    return kind == StreamError::Kind::MALFORMED      ? "malformed"
-           : kind == StreamError::Kind::OUT_OF_RANGE ? "out of range"
-                                                     : "read error";
-}
 
 template <typename T>
 void put(std::ostream& out, const T& field)

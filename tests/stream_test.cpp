@@ -26,6 +26,7 @@ namespace {
 
 using testing_buffers::BlockBuffer;
 using testing_buffers::FailingBuffer;
+using testing_fixtures::kindName;
 using testing_fixtures::RowName;
 
 static_assert(std::is_base_of_v<Enumerator<int>, StreamEnumerator<int>>);
@@ -39,21 +40,6 @@ struct Walk {
     std::vector<std::string> items;
     std::string ending;
 };
-
-std::string kindName(StreamError::Kind kind)
-{
-    switch (kind) {
-    case StreamError::Kind::MALFORMED:
-        return "malformed";
-    case StreamError::Kind::OUT_OF_RANGE:
-        return "out of range";
-    case StreamError::Kind::READ_ERROR:
-        return "read error";
-    case StreamError::Kind::WRITE_ERROR:
-        return "write error";
-    }
-    return "?";
-}
 
 // "malformed at item 2, line 1: [x]", the text in brackets.
 std::string describe(const StreamError& e)
