@@ -215,23 +215,8 @@ class LargeInputTest : public testing::TestWithParam<LargeInput> {};
 TEST_P(LargeInputTest, GivesTheAnswerInLittleMemory)
 {
     const LargeInput& c = GetParam();
-    std::size_t sent = 0;
-    bool tailSent = false;
     testing_process::Child child(program);
-    const auto r = child.finish([&](std::string& piece) {
-        if (sent == 0) {
-            piece += c.head;
-        }
-        while (piece.size() < (1u << 16) && sent < c.size) {
-            const std::size_t n = std::min(c.filler.size(), c.size - sent);
-            piece.append(c.filler, 0, n);
-            sent += n;
-        }
-        if (sent == c.size && !tailSent) {
-            piece += c.tail;
-            tailSent = true;
-        }
-    });
+    const auto r = child.finish(testing_process::madeInput(c.head, c.filler, c.size, c.tail));
     EXPECT_EQ(r.out, prompt + "faktorialis:" + c.value + "\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
