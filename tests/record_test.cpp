@@ -1034,25 +1034,10 @@ TEST(RecordEnumerator, TiedOutputIsFlushedBeforeEachRecord)
 // under the stream's own exception mask.
 TEST(RecordEnumerator, FailuresOfTheStreamAreReadErrorsThatEndTheWalk)
 {
-    for (const int failAt : {1, 2}) {
-        std::istringstream in("a,1\nb,2\n");
-        in.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-        testing_buffers::FlushBuffer out(failAt);
-        std::ostream prompt(&out);
-        prompt.exceptions(std::ios_base::badbit);
-        in.tie(&prompt);
-        RecordEnumerator<std::string, int> enor(in, ',');
-        try {
-            for (enor.first(); !enor.end(); enor.next()) {
-            }
-            ADD_FAILURE() << "no error";
-        } catch (const StreamError& e) {
-            EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
-            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
-        }
-        EXPECT_TRUE(enor.end());
-        EXPECT_THROW(enor.next(), StreamError);
-    }
+    testing_buffers::expectFailedFlushesEndTheWalk(
+        "a,1\nb,2\n",
+        [](std::istream& in) { return RecordEnumerator<std::string, int>(in, ','); },
+        [](const StreamError&) {});
     FailingBuffer failing("a,1\nb,");
     std::istream broken(&failing);
     broken.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);

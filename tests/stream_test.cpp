@@ -566,26 +566,12 @@ TEST(StreamEnumerator, ExceptionMaskOfTheStreamIsNotObeyed)
 // input stream's own exception mask: a READ_ERROR that ends the walk.
 TEST(StreamEnumerator, FailedFlushOfTheTiedStreamIsAReadError)
 {
-    for (const int failAt : {1, 2}) {
-        std::istringstream in("1 2\n3");
-        in.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-        testing_buffers::FlushBuffer out(failAt);
-        std::ostream prompt(&out);
-        prompt.exceptions(std::ios_base::badbit);
-        in.tie(&prompt);
-        StreamEnumerator<int> enor(in);
-        try {
-            for (enor.first(); !enor.end(); enor.next()) {
-            }
-            ADD_FAILURE() << "no error";
-        } catch (const StreamError& e) {
-            EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
-            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
+    testing_buffers::expectFailedFlushesEndTheWalk(
+        "1 2\n3",
+        [](std::istream& in) { return StreamEnumerator<int>(in); },
+        [](const StreamError& e) {
             EXPECT_THROW(std::rethrow_if_nested(e), std::ios_base::failure);
-        }
-        EXPECT_TRUE(enor.end());
-        EXPECT_THROW(enor.next(), StreamError);
-    }
+        });
 }
 
 TEST(StreamEnumerator, FormatFlagsOfTheStreamApply)
