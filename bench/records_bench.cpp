@@ -16,7 +16,6 @@
 // is given the columns by name instead; each way is a program of its own, as
 // a user's program would use one of them.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -30,6 +29,7 @@
 
 #include "maximumsearch.hpp"
 #include "recordenumerator.hpp"
+#include "scores.hpp"
 
 namespace {
 
@@ -40,17 +40,8 @@ void writeFile(const std::string& path, int lines)
         return;
     }
     std::mt19937_64 random(20261225);
-    std::uniform_int_distribution<int> score(0, 100000000);
-    std::uniform_int_distribution<int> letter('a', 'z');
     std::ofstream out(path);
-    out << "name,score\n";
-    for (int i = 0; i < lines; ++i) {
-        std::string name;
-        for (int k = 0; k < 8; ++k) {
-            name += static_cast<char>(letter(random));
-        }
-        out << name << ',' << score(random) << '\n';
-    }
+    bench_scores::writeScores(out, random, lines);
 }
 
 using Score = std::tuple<std::string, int>;
@@ -87,29 +78,11 @@ std::string topByRecords(const std::string& path)
 }
 #endif
 
-// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the hand
-// loop reads the line by pointer, as such loops do.
 std::string topByGetline(const std::string& path)
 {
     std::ifstream in(path);
-    std::string line;
-    std::string best;
-    int bestScore = 0;
-    bool found = false;
-    std::getline(in, line);  // the header
-    while (std::getline(in, line)) {
-        const std::size_t comma = line.find(',');
-        int score = 0;
-        std::from_chars(line.data() + comma + 1, line.data() + line.size(), score);
-        if (!found || score > bestScore) {
-            best = line.substr(0, comma);
-            bestScore = score;
-            found = true;
-        }
-    }
-    return best + " " + std::to_string(bestScore);
+    return bench_scores::topByGetline(in);
 }
-// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 double seconds(std::string (*way)(const std::string&), const std::string& path, std::string& answer)
 {

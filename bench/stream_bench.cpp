@@ -37,6 +37,7 @@
 #include "counting.hpp"
 #include "maximumsearch.hpp"
 #include "recordenumerator.hpp"
+#include "scores.hpp"
 #include "streamenumerator.hpp"
 #include "summation.hpp"
 
@@ -67,16 +68,7 @@ void writeFiles(const std::string& dir)
     }
     {
         std::ofstream out(dir + "/scores.csv");
-        std::uniform_int_distribution<int> score(0, 100000000);
-        std::uniform_int_distribution<int> letter('a', 'z');
-        out << "name,score\n";
-        for (int i = 0; i < 1000000; ++i) {
-            std::string name;
-            for (int k = 0; k < 8; ++k) {
-                name += static_cast<char>(letter(random));
-            }
-            out << name << ',' << score(random) << '\n';
-        }
+        bench_scores::writeScores(out, random, 1000000);
     }
 }
 
@@ -203,25 +195,6 @@ double sumByFromChars(std::istream& in)
     return sum;
 }
 
-std::string topByGetline(std::istream& in)
-{
-    std::string line;
-    std::string best;
-    int bestScore = 0;
-    bool found = false;
-    std::getline(in, line);  // the header
-    while (std::getline(in, line)) {
-        const std::size_t comma = line.find(',');
-        int score = 0;
-        std::from_chars(line.data() + comma + 1, line.data() + line.size(), score);
-        if (!found || score > bestScore) {
-            best = line.substr(0, comma);
-            bestScore = score;
-            found = true;
-        }
-    }
-    return best + " " + std::to_string(bestScore);
-}
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 }  // namespace
@@ -272,7 +245,7 @@ try {
     } else if (variant == "top-records") {
         std::cout << topByRecords(in) << '\n';
     } else if (variant == "top-getline") {
-        std::cout << topByGetline(in) << '\n';
+        std::cout << bench_scores::topByGetline(in) << '\n';
     } else {
         std::fprintf(stderr, "stream_bench: no variant %s\n", variant.c_str());
         return 2;

@@ -726,22 +726,9 @@ class LongTokenTest : public testing::TestWithParam<LongToken> {};
 TEST_P(LongTokenTest, IsReadInLittleMemory)
 {
     const LongToken& c = GetParam();
-    std::size_t sent = 0;
-    bool tailSent = false;
     testing_process::Child child(negatives);
-    const auto r = child.finish([&](std::string& piece) {
-        if (sent == 0 && piece.empty()) {
-            piece += c.head;
-        }
-        if (sent < c.size) {
-            const std::size_t n = std::min<std::size_t>(1 << 16, c.size - sent);
-            piece.append(n, c.filler);
-            sent += n;
-        } else if (!tailSent) {
-            piece += "5\n";
-            tailSent = true;
-        }
-    });
+    const auto r =
+        child.finish(testing_process::madeInput(c.head, std::string(1, c.filler), c.size, "5\n"));
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
@@ -794,19 +781,9 @@ TEST_P(LongFieldTest, NeedsTheFieldAFewTimesOver)
         GTEST_SKIP() << "the sanitizers' shadow memory is not the program's";
     }
     const std::size_t size = 200 * MiB;
-    std::size_t sent = 0;
-    bool restSent = false;
     testing_process::Child child(c.program);
-    const auto r = child.finish([&](std::string& piece) {
-        if (sent < size) {
-            const std::size_t n = std::min<std::size_t>(1 << 16, size - sent);
-            piece.append(n, c.filler);
-            sent += n;
-        } else if (!restSent) {
-            piece += c.rest;
-            restSent = true;
-        }
-    });
+    const auto r =
+        child.finish(testing_process::madeInput("", std::string(1, c.filler), size, c.rest));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.out.size(), c.before.size() + size + c.after.size());

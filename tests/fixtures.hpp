@@ -1,7 +1,8 @@
 // fixtures.hpp - what the test files share: the name of a table row, a walk
-// of an enumerator from first() to end(), and an enumerator that logs every
-// call it receives, with the log's current() entries filtered out where the
-// calling order allows any number of them.
+// of an enumerator from first() to end(), an enumerator that logs every call
+// it receives, with the log's current() entries filtered out where the
+// calling order allows any number of them, and the name of a stream error's
+// kind.
 #ifndef FAKTORIALIS_TESTS_FIXTURES_HPP
 #define FAKTORIALIS_TESTS_FIXTURES_HPP
 
@@ -21,6 +22,7 @@
 
 #include "enumerator.hpp"
 #include "hidden_run.hpp"
+#include "streamerror.hpp"
 
 namespace testing_fixtures {
 
@@ -51,6 +53,23 @@ struct RowName {
         return nameOf(row.param);
     }
 };
+
+/// The kind of a stream error as the tables write it: "malformed", "out of
+/// range", "read error" or "write error".
+inline std::string kindName(StreamError::Kind kind)
+{
+    switch (kind) {
+    case StreamError::Kind::MALFORMED:
+        return "malformed";
+    case StreamError::Kind::OUT_OF_RANGE:
+        return "out of range";
+    case StreamError::Kind::READ_ERROR:
+        return "read error";
+    case StreamError::Kind::WRITE_ERROR:
+        return "write error";
+    }
+    return "?";
+}
 
 /// Walks `enor` from first() to end(), asking current() and end() twice per
 /// element, and gives up after `limit` elements so that a broken end() can't

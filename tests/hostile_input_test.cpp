@@ -215,23 +215,8 @@ class LargeInputTest : public testing::TestWithParam<LargeInput> {};
 TEST_P(LargeInputTest, GivesTheAnswerInLittleMemory)
 {
     const LargeInput& c = GetParam();
-    std::size_t sent = 0;
-    bool tailSent = false;
     testing_process::Child child(program);
-    const auto r = child.finish([&](std::string& piece) {
-        if (sent == 0) {
-            piece += c.head;
-        }
-        while (piece.size() < (1u << 16) && sent < c.size) {
-            const std::size_t n = std::min(c.filler.size(), c.size - sent);
-            piece.append(c.filler, 0, n);
-            sent += n;
-        }
-        if (sent == c.size && !tailSent) {
-            piece += c.tail;
-            tailSent = true;
-        }
-    });
+    const auto r = child.finish(testing_process::madeInput(c.head, c.filler, c.size, c.tail));
     EXPECT_EQ(r.out, prompt + "faktorialis:" + c.value + "\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
@@ -278,6 +263,28 @@ long childPeakKiB(Walk walk)
     return usage.ru_maxrss;
 }
 
+// The checks on a walk's peak from childPeakKiB(): the walk succeeded and,
+// outside the sanitizers, its peak stayed below `bytes`; the peak is
+// recorded as the test's property.
+void expectPeakBelow(long peak, std::size_t bytes)
+{
+    ASSERT_NE(peak, -1) << "the walk failed";
+    if (!FAKTORIALIS_SANITIZED) {
+        EXPECT_LT(peak, static_cast<long>(bytes / 1024)) << "peak in KiB";
+    }
+    testing::Test::RecordProperty("peak_kib", std::to_string(peak));
+}
+
+// The sum of the second fields of the records `enor` walks.
+int secondFieldTotal(RecordEnumerator<std::string, int>& enor)
+{
+    int total = 0;
+    for (enor.first(); !enor.end(); enor.next()) {
+        total += std::get<1>(enor.current());
+    }
+    return total;
+}
+
 TEST(LargeRecord, StringFieldIsHeldTwiceAtMost)
 {
     constexpr std::size_t size = 200 * MiB;
@@ -292,11 +299,7 @@ TEST(LargeRecord, StringFieldIsHeldTwiceAtMost)
         }
         return longest == size && enor.itemNumber() == 2;
     });
-    ASSERT_NE(peak, -1) << "the walk failed";
-    if (!FAKTORIALIS_SANITIZED) {
-        EXPECT_LT(peak, static_cast<long>((2 * size + 64 * MiB) / 1024)) << "peak in KiB";
-    }
-    RecordProperty("peak_kib", std::to_string(peak));
+    expectPeakBelow(peak, 2 * size + 64 * MiB);
 }
 
 TEST(LargeRecord, NumberFieldIsReadInLittleMemory)
@@ -306,17 +309,9 @@ TEST(LargeRecord, NumberFieldIsReadInLittleMemory)
         testing_buffers::MadeBuffer made("x,", '0', size, "7\ny,2\n");
         std::istream in(&made);
         RecordEnumerator<std::string, int> enor(in, ',');
-        int total = 0;
-        for (enor.first(); !enor.end(); enor.next()) {
-            total += std::get<1>(enor.current());
-        }
-        return total == 9;
+        return secondFieldTotal(enor) == 9;
     });
-    ASSERT_NE(peak, -1) << "the walk failed";
-    if (!FAKTORIALIS_SANITIZED) {
-        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
-    }
-    RecordProperty("peak_kib", std::to_string(peak));
+    expectPeakBelow(peak, 16 * MiB);
 }
 
 TEST(LargeRecord, HeaderCheckHoldsNoTextOfItsOwn)
@@ -327,17 +322,9 @@ TEST(LargeRecord, HeaderCheckHoldsNoTextOfItsOwn)
         std::istream in(&made);
         RecordEnumerator<std::string, int> enor(in, ',');
         enor.skipHeader({"name", "score"});
-        int total = 0;
-        for (enor.first(); !enor.end(); enor.next()) {
-            total += std::get<1>(enor.current());
-        }
-        return total == 9;
+        return secondFieldTotal(enor) == 9;
     });
-    ASSERT_NE(peak, -1) << "the walk failed";
-    if (!FAKTORIALIS_SANITIZED) {
-        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
-    }
-    RecordProperty("peak_kib", std::to_string(peak));
+    expectPeakBelow(peak, 16 * MiB);
 }
 
 // A column that is not read by name costs no memory, however long its cell.
@@ -348,17 +335,9 @@ TEST(LargeRecord, UnreadColumnIsNotHeld)
         testing_buffers::MadeBuffer made("name,notes,score\nx,", 'a', size, ",7\ny,b,2\n");
         std::istream in(&made);
         RecordEnumerator<std::string, int> enor(in, ',', {"name", "score"});
-        int total = 0;
-        for (enor.first(); !enor.end(); enor.next()) {
-            total += std::get<1>(enor.current());
-        }
-        return total == 9;
+        return secondFieldTotal(enor) == 9;
     });
-    ASSERT_NE(peak, -1) << "the walk failed";
-    if (!FAKTORIALIS_SANITIZED) {
-        EXPECT_LT(peak, static_cast<long>(16 * MiB / 1024)) << "peak in KiB";
-    }
-    RecordProperty("peak_kib", std::to_string(peak));
+    expectPeakBelow(peak, 16 * MiB);
 }
 
 TEST(LargeToken, StringTokenIsHeldTwiceAtMost)
@@ -374,11 +353,7 @@ TEST(LargeToken, StringTokenIsHeldTwiceAtMost)
         }
         return longest == size && enor.itemNumber() == 3;
     });
-    ASSERT_NE(peak, -1) << "the walk failed";
-    if (!FAKTORIALIS_SANITIZED) {
-        EXPECT_LT(peak, static_cast<long>((2 * size + 64 * MiB) / 1024)) << "peak in KiB";
-    }
-    RecordProperty("peak_kib", std::to_string(peak));
+    expectPeakBelow(peak, 2 * size + 64 * MiB);
 }
 
 }  // namespace

@@ -25,13 +25,7 @@
 namespace {
 
 using faktorialis::detail::ItemReader;
-
-std::string kindName(StreamError::Kind kind)
-{
-    return kind == StreamError::Kind::MALFORMED      ? "malformed"
-           : kind == StreamError::Kind::OUT_OF_RANGE ? "out of range"
-                                                     : "read error";
-}
+using testing_fixtures::kindName;
 
 template <typename Item>
 std::string shown(const Item& item)

@@ -29,6 +29,7 @@
 namespace {
 
 using faktorialis::detail::ItemReader;
+using testing_fixtures::kindName;
 
 enum class Way {
     WHOLE,
@@ -64,13 +65,6 @@ std::string wayName(Way way)
     default:
         return "QuotedField";
     }
-}
-
-std::string kindName(StreamError::Kind kind)
-{
-    return kind == StreamError::Kind::MALFORMED      ? "malformed"
-           : kind == StreamError::Kind::OUT_OF_RANGE ? "out of range"
-                                                     : "read error";
 }
 
 // Every digit that tells the value apart.

@@ -172,6 +172,21 @@ private:
     Log* _log;
 };
 
+// Runs `pr` over `items`, after a run over `before` if there is one: the
+// results of a table row, also as a second run.
+template <typename Procedure>
+void runOver(Procedure& pr, const Items& items, const Items* before)
+{
+    if (before != nullptr) {
+        RangeEnumerator enor(*before);
+        pr.addEnumerator(&enor);
+        pr.run();
+    }
+    RangeEnumerator enor(items);
+    pr.addEnumerator(&enor);
+    pr.run();
+}
+
 // ---------------------------------------------------------------------------
 // Counting
 
@@ -194,14 +209,7 @@ class CountingTest : public testing::TestWithParam<CountingCase> {};
 unsigned long long countIf(const Items& items, Property property, const Items* before = nullptr)
 {
     CountIf pr(property);
-    if (before != nullptr) {
-        RangeEnumerator enor(*before);
-        pr.addEnumerator(&enor);
-        pr.run();
-    }
-    RangeEnumerator enor(items);
-    pr.addEnumerator(&enor);
-    pr.run();
+    runOver(pr, items, before);
     return pr.result();
 }
 
@@ -329,14 +337,7 @@ template <typename Compare>
 MaximumResults bestMagnitude(const Items& items, Property property, const Items* before)
 {
     BestMagnitude<Compare> pr(property);
-    if (before != nullptr) {
-        RangeEnumerator enor(*before);
-        pr.addEnumerator(&enor);
-        pr.run();
-    }
-    RangeEnumerator enor(items);
-    pr.addEnumerator(&enor);
-    pr.run();
+    runOver(pr, items, before);
     return {pr.found(), pr.best(), pr.item()};
 }
 
@@ -521,14 +522,7 @@ template <bool optimist>
 std::pair<bool, int> search(const Items& items, Property property, const Items* before)
 {
     Search<optimist> pr(property);
-    if (before != nullptr) {
-        RangeEnumerator enor(*before);
-        pr.addEnumerator(&enor);
-        pr.run();
-    }
-    RangeEnumerator enor(items);
-    pr.addEnumerator(&enor);
-    pr.run();
+    runOver(pr, items, before);
     return {pr.result(), pr.item()};
 }
 

@@ -48,6 +48,37 @@ struct Outcome {
 /// its argument, and appends nothing once the input is complete.
 using Source = std::function<void(std::string&)>;
 
+/// A Source of `head`, then `size` bytes of `filler` repeated (the last copy
+/// cut short), then `tail`, made as it goes in pieces of 64 KiB or so: an
+/// input of any length in little memory. `filler` is not empty.
+inline Source madeInput(const std::string& head,
+                        const std::string& filler,
+                        std::size_t size,
+                        const std::string& tail)
+{
+    std::string block;
+    while (block.size() < (std::size_t{1} << 16)) {
+        block += filler;
+    }
+    std::size_t sent = 0;
+    bool headSent = false;
+    bool tailSent = false;
+    return [=](std::string& piece) mutable {
+        if (!headSent) {
+            piece += head;
+            headSent = true;
+        }
+        if (sent < size) {
+            const std::size_t n = std::min(block.size(), size - sent);
+            piece.append(block, 0, n);
+            sent += n;
+        } else if (!tailSent) {
+            piece += tail;
+            tailSent = true;
+        }
+    };
+}
+
 /// The program under test: $FAKTORIALIS_PROGRAM if set, else `fallback`.
 inline std::string programPath(const char* fallback)
 {

@@ -20,6 +20,7 @@ namespace {
 
 using testing_buffers::BlockBuffer;
 using testing_buffers::FailingBuffer;
+using testing_fixtures::kindName;
 
 static_assert(std::is_base_of_v<Enumerator<std::tuple<std::string, int>>,
                                 RecordEnumerator<std::string, int>>);
@@ -29,13 +30,6 @@ struct Walk {
     std::vector<std::string> records;
     std::string ending;
 };
-
-std::string kindName(StreamError::Kind kind)
-{
-    return kind == StreamError::Kind::MALFORMED      ? "malformed"
-           : kind == StreamError::Kind::OUT_OF_RANGE ? "out of range"
-                                                     : "read error";
-}
 
 template <typename T>
 void put(std::ostream& out, const T& field)
@@ -147,22 +141,11 @@ class RecordEnumeratorTest : public testing::TestWithParam<Input> {};
 TEST_P(RecordEnumeratorTest, YieldsTheRecordsAndEndsAsExpected)
 {
     const Input& c = GetParam();
-    FailingBuffer failing(c.text);
-    std::stringbuf text(c.text, std::ios_base::in);
-    std::istream in(c.thenFail ? static_cast<std::streambuf*>(&failing) : &text);
-    const Walk w = c.walk(in);
-    EXPECT_EQ(w.records, c.records);
-    EXPECT_EQ(w.ending, c.ending);
-    EXPECT_EQ(in.bad(), c.thenFail);
-    if (!c.thenFail) {
-        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
-            BlockBuffer blocks(c.text, block);
-            std::istream small(&blocks);
-            const Walk b = c.walk(small);
-            EXPECT_EQ(b.records, c.records) << "in blocks of " << block;
-            EXPECT_EQ(b.ending, c.ending) << "in blocks of " << block;
-        }
-    }
+    testing_buffers::expectWalks(
+        c.text, c.thenFail, c.walk, [&](const Walk& w, const std::string& where) {
+            EXPECT_EQ(w.records, c.records) << where;
+            EXPECT_EQ(w.ending, c.ending) << where;
+        });
 }
 
 const auto blankNameScore = &walk<Split::BLANKS, Head::NONE, std::string, int>;
@@ -1051,25 +1034,10 @@ TEST(RecordEnumerator, TiedOutputIsFlushedBeforeEachRecord)
 // under the stream's own exception mask.
 TEST(RecordEnumerator, FailuresOfTheStreamAreReadErrorsThatEndTheWalk)
 {
-    for (const int failAt : {1, 2}) {
-        std::istringstream in("a,1\nb,2\n");
-        in.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-        testing_buffers::FlushBuffer out(failAt);
-        std::ostream prompt(&out);
-        prompt.exceptions(std::ios_base::badbit);
-        in.tie(&prompt);
-        RecordEnumerator<std::string, int> enor(in, ',');
-        try {
-            for (enor.first(); !enor.end(); enor.next()) {
-            }
-            ADD_FAILURE() << "no error";
-        } catch (const StreamError& e) {
-            EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
-            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
-        }
-        EXPECT_TRUE(enor.end());
-        EXPECT_THROW(enor.next(), StreamError);
-    }
+    testing_buffers::expectFailedFlushesEndTheWalk(
+        "a,1\nb,2\n",
+        [](std::istream& in) { return RecordEnumerator<std::string, int>(in, ','); },
+        [](const StreamError&) {});
     FailingBuffer failing("a,1\nb,");
     std::istream broken(&failing);
     broken.exceptions(std::ios_base::badbit | std::ios_base::failbit | std::ios_base::eofbit);

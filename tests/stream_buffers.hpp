@@ -1,15 +1,25 @@
 // Stream buffers for the tests of the stream readers: one that fails after
-// its text, and one that serves its text in small blocks or with no get area.
+// its text, one that serves its text in small blocks or with no get area and
+// one that counts its flushes; the walk of a text through the first two, and
+// walks whose tied stream fails to flush.
 #ifndef FAKTORIALIS_TESTS_STREAM_BUFFERS_HPP
 #define FAKTORIALIS_TESTS_STREAM_BUFFERS_HPP
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <istream>
 #include <iterator>
+#include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <system_error>
 #include <utility>
+
+#include <gtest/gtest.h>
+
+#include "streamerror.hpp"
 
 namespace testing_buffers {
 
@@ -70,6 +80,27 @@ private:
     std::size_t _at = 0;
 };
 
+// Checks the walks of `text` with `expect(result, where)`: `walk` over the
+// text read whole or, where `thenFail`, through a FailingBuffer, which must
+// leave the stream bad, and only then; where the text ends instead, also in
+// blocks of 0 (no get area), 1 and 3 bytes, which must give the same.
+template <typename Walk, typename Expect>
+void expectWalks(const std::string& text, bool thenFail, Walk (*walk)(std::istream&), Expect expect)
+{
+    FailingBuffer failing(text);
+    std::stringbuf whole(text, std::ios_base::in);
+    std::istream in(thenFail ? static_cast<std::streambuf*>(&failing) : &whole);
+    expect(walk(in), std::string());
+    EXPECT_EQ(in.bad(), thenFail) << "a read error, and only that, leaves the stream bad";
+    if (!thenFail) {
+        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
+            BlockBuffer blocks(text, block);
+            std::istream small(&blocks);
+            expect(walk(small), "in blocks of " + std::to_string(block));
+        }
+    }
+}
+
 // An output buffer that counts its flushes and fails the `failAt`th and
 // every later one (0: none): with badbit in its stream's exception mask, that
 // stream's flush() throws.
@@ -90,6 +121,36 @@ protected:
 private:
     int _failAt;
 };
+
+// Walks `text` by the enumerator `make(in)` gives, under the input stream's
+// exception mask, with a tied stream whose flush throws the first time (in
+// first()) and, in a second walk, the second time (in next()): each walk ends
+// with a READ_ERROR at that item, after which end() is true and next() throws
+// again. `check(e)` adds what the reader's own test checks of the error.
+template <typename Make, typename Check>
+void expectFailedFlushesEndTheWalk(const std::string& text, Make make, Check check)
+{
+    for (const int failAt : {1, 2}) {
+        std::istringstream in(text);
+        in.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+        FlushBuffer out(failAt);
+        std::ostream prompt(&out);
+        prompt.exceptions(std::ios_base::badbit);
+        in.tie(&prompt);
+        auto enor = make(in);
+        try {
+            for (enor.first(); !enor.end(); enor.next()) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
+            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
+            check(e);
+        }
+        EXPECT_TRUE(enor.end());
+        EXPECT_THROW(enor.next(), StreamError);
+    }
+}
 
 // Serves `size` bytes, each `fill`, after `head` and before `tail`, in
 // blocks of 64 KiB, making them as it goes: a stream of any length in little

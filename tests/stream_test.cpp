@@ -26,6 +26,7 @@ namespace {
 
 using testing_buffers::BlockBuffer;
 using testing_buffers::FailingBuffer;
+using testing_fixtures::kindName;
 using testing_fixtures::RowName;
 
 static_assert(std::is_base_of_v<Enumerator<int>, StreamEnumerator<int>>);
@@ -39,21 +40,6 @@ struct Walk {
     std::vector<std::string> items;
     std::string ending;
 };
-
-std::string kindName(StreamError::Kind kind)
-{
-    switch (kind) {
-    case StreamError::Kind::MALFORMED:
-        return "malformed";
-    case StreamError::Kind::OUT_OF_RANGE:
-        return "out of range";
-    case StreamError::Kind::READ_ERROR:
-        return "read error";
-    case StreamError::Kind::WRITE_ERROR:
-        return "write error";
-    }
-    return "?";
-}
 
 // "malformed at item 2, line 1: [x]", the text in brackets.
 std::string describe(const StreamError& e)
@@ -106,22 +92,11 @@ class StreamEnumeratorTest : public testing::TestWithParam<Input> {};
 TEST_P(StreamEnumeratorTest, YieldsTheItemsAndEndsAsExpected)
 {
     const Input& c = GetParam();
-    FailingBuffer failing(c.text);
-    std::stringbuf text(c.text, std::ios_base::in);
-    std::istream in(c.thenFail ? static_cast<std::streambuf*>(&failing) : &text);
-    const Walk w = c.walk(in);
-    EXPECT_EQ(w.items, c.items);
-    EXPECT_EQ(w.ending, c.ending);
-    EXPECT_EQ(in.bad(), c.thenFail) << "a read error, and only that, leaves the stream bad";
-    if (!c.thenFail) {
-        for (const std::size_t block : {std::size_t{0}, std::size_t{1}, std::size_t{3}}) {
-            BlockBuffer blocks(c.text, block);
-            std::istream small(&blocks);
-            const Walk b = c.walk(small);
-            EXPECT_EQ(b.items, c.items) << "in blocks of " << block;
-            EXPECT_EQ(b.ending, c.ending) << "in blocks of " << block;
-        }
-    }
+    testing_buffers::expectWalks(
+        c.text, c.thenFail, c.walk, [&](const Walk& w, const std::string& where) {
+            EXPECT_EQ(w.items, c.items) << where;
+            EXPECT_EQ(w.ending, c.ending) << where;
+        });
 }
 
 const auto ints = &walkAll<int>;
@@ -591,26 +566,12 @@ TEST(StreamEnumerator, ExceptionMaskOfTheStreamIsNotObeyed)
 // input stream's own exception mask: a READ_ERROR that ends the walk.
 TEST(StreamEnumerator, FailedFlushOfTheTiedStreamIsAReadError)
 {
-    for (const int failAt : {1, 2}) {
-        std::istringstream in("1 2\n3");
-        in.exceptions(std::ios_base::badbit | std::ios_base::failbit);
-        testing_buffers::FlushBuffer out(failAt);
-        std::ostream prompt(&out);
-        prompt.exceptions(std::ios_base::badbit);
-        in.tie(&prompt);
-        StreamEnumerator<int> enor(in);
-        try {
-            for (enor.first(); !enor.end(); enor.next()) {
-            }
-            ADD_FAILURE() << "no error";
-        } catch (const StreamError& e) {
-            EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
-            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
+    testing_buffers::expectFailedFlushesEndTheWalk(
+        "1 2\n3",
+        [](std::istream& in) { return StreamEnumerator<int>(in); },
+        [](const StreamError& e) {
             EXPECT_THROW(std::rethrow_if_nested(e), std::ios_base::failure);
-        }
-        EXPECT_TRUE(enor.end());
-        EXPECT_THROW(enor.next(), StreamError);
-    }
+        });
 }
 
 TEST(StreamEnumerator, FormatFlagsOfTheStreamApply)
@@ -687,23 +648,10 @@ TEST(StreamEnumerator, LinesAreTheSameInEveryBlockSize)
     }
 }
 
-// An output buffer that counts its flushes.
-class FlushCounter : public std::stringbuf {
-public:
-    int flushes = 0;
-
-protected:
-    int sync() override
-    {
-        ++flushes;
-        return 0;
-    }
-};
-
 TEST(StreamEnumerator, TiedOutputIsFlushedBeforeEachItem)
 {
     std::istringstream in("1 2\n3");
-    FlushCounter counter;
+    testing_buffers::FlushBuffer counter;
     std::ostream prompt(&counter);
     in.tie(&prompt);
     StreamEnumerator<int> enor(in);
