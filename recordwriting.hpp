@@ -87,7 +87,6 @@
 #include <charconv>
 #include <cstddef>
 #include <ios>  // std::locale as well, without the facets of <locale>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -97,6 +96,7 @@
 #include <utility>
 #include <vector>
 
+#include "detail/numberlimits.hpp"
 #include "detail/streamwriter.hpp"
 #include "procedure.hpp"
 #include "streamerror.hpp"
@@ -218,7 +218,7 @@ private:
                 _format.emplace();
                 _format->imbue(std::locale::classic());
                 if constexpr (std::is_floating_point_v<Field>) {
-                    _format->precision(std::numeric_limits<Field>::max_digits10);
+                    _format->precision(detail::maxDigits10Of<Field>());
                 }
             }
             _format->str(std::string());
