@@ -96,6 +96,7 @@
 #include <utility>
 #include <vector>
 
+#include "detail/deferred.hpp"
 #include "detail/numberlimits.hpp"
 #include "detail/streamwriter.hpp"
 #include "procedure.hpp"
@@ -276,7 +277,9 @@ private:
     char _separator;
     std::vector<std::string> _header;
     std::string _line;
-    std::optional<std::ostringstream> _format;
+    // Made on first use; Deferred: the std::optional is instantiated with a
+    // RecordWriting, not with the header.
+    std::optional<detail::Deferred<std::ostringstream, Record>> _format;
     unsigned long long _count = 0;
 };
 
