@@ -1,7 +1,7 @@
 /// @file
 /// @brief The limits of the number types that the readers and writers need:
 /// the values std::numeric_limits gives, from the types themselves and from
-/// <cfloat>, without the cost of <limits> to every file that includes them.
+/// `<cfloat>`, without the cost of `<limits>` to every file that includes them.
 ///
 /// @code
 /// using faktorialis::detail::digits10Of;

@@ -150,7 +150,7 @@ template <unsigned Base, typename Magnitude>
 [[gnu::noinline]] MoreDigits<Magnitude>
 scanMoreDigits(const char* p, const char* end, Magnitude magnitude)
 {
-    constexpr Magnitude maxMagnitude = maxOf<Magnitude>();
+    constexpr auto maxMagnitude = maxOf<Magnitude>();
     bool fits = true;
     for (; p != end; ++p) {
         const unsigned d = digitValue<Base>(*p);
@@ -178,7 +178,7 @@ scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
     using Magnitude = std::conditional_t<(sizeof(Integer) > sizeof(unsigned long long)),
                                          std::make_unsigned_t<Integer>,
                                          unsigned long long>;
-    constexpr Magnitude maxMagnitude = maxOf<Magnitude>();
+    constexpr auto maxMagnitude = maxOf<Magnitude>();
     // Any number of this many digits fits Magnitude: Base^unchecked <= max.
     constexpr int unchecked = [] {
         int n = 0;
