@@ -946,7 +946,7 @@ private:
         }
     }
 
-    friend class detail::FieldSplitter;
+    friend detail::FieldSplitter;
 
     detail::StreamReader _stream;
     detail::FieldSplitter _split;

@@ -87,7 +87,6 @@
 #include <charconv>
 #include <cstddef>
 #include <ios>  // std::locale as well, without the facets of <locale>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -97,6 +96,8 @@
 #include <utility>
 #include <vector>
 
+#include "detail/deferred.hpp"
+#include "detail/numberlimits.hpp"
 #include "detail/streamwriter.hpp"
 #include "procedure.hpp"
 #include "streamerror.hpp"
@@ -218,7 +219,7 @@ private:
                 _format.emplace();
                 _format->imbue(std::locale::classic());
                 if constexpr (std::is_floating_point_v<Field>) {
-                    _format->precision(std::numeric_limits<Field>::max_digits10);
+                    _format->precision(detail::maxDigits10Of<Field>());
                 }
             }
             _format->str(std::string());
@@ -276,7 +277,9 @@ private:
     char _separator;
     std::vector<std::string> _header;
     std::string _line;
-    std::optional<std::ostringstream> _format;
+    // Made on first use; Deferred: the std::optional is instantiated with a
+    // RecordWriting, not with the header.
+    std::optional<detail::Deferred<std::ostringstream, Record>> _format;
     unsigned long long _count = 0;
 };
 

@@ -81,7 +81,11 @@ namespace faktorialis::detail {
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the block
 // is scanned between two pointers.
 /// The fields of the records in a stream's characters, a block at a time.
-class FieldSplitter {
+/// A template only in name (FieldSplitter is BasicFieldSplitter<>): a file
+/// that includes the header and never uses it then doesn't pay for the
+/// analysis of its member functions' bodies.
+template <typename Unused = void>
+class BasicFieldSplitter {
 public:
     /// How a split() or finish() stopped.
     enum class Status {
@@ -99,11 +103,11 @@ public:
     };
 
     /// Fields at runs of blanks.
-    FieldSplitter() = default;
+    BasicFieldSplitter() = default;
 
     /// Fields at every `separator`, which must be neither a double quote nor
     /// \n.
-    explicit FieldSplitter(char separator)
+    explicit BasicFieldSplitter(char separator)
         : _separated(true), _separator(separator == '\r' ? '\n' : separator)
     {
     }
@@ -489,6 +493,9 @@ private:
     std::string _pending;            // the blanks that begin a line cut by a block's end
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+/// The FieldSplitter that RecordEnumerator uses.
+using FieldSplitter = BasicFieldSplitter<>;
 
 }  // namespace faktorialis::detail
 

@@ -69,6 +69,7 @@
 #include <type_traits>
 
 #include "../streamerror.hpp"
+#include "deferred.hpp"
 #include "longnumber.hpp"
 #include "numbertext.hpp"
 
@@ -342,8 +343,9 @@ private:
     // built with the reader would be a call the optimiser can't see into,
     // made with the enumerator's address, in the enumerator's constructor,
     // after which it no longer knows the enumerator's dynamic type, and a
-    // procedure over it calls its operations indirectly.
-    std::optional<std::istringstream> _parser;
+    // procedure over it calls its operations indirectly. Deferred: the
+    // std::optional is instantiated with a reader, not with the header.
+    std::optional<Deferred<std::istringstream, Item>> _parser;
     LongNumber _long;        // a number's text past `kept` bytes
     bool _inPieces = false;  // the text is longer than `kept`: _long reads it
 };

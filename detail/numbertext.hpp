@@ -43,12 +43,12 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
 
 #include "blank.hpp"
+#include "numberlimits.hpp"
 
 namespace faktorialis::detail {
 
@@ -150,7 +150,7 @@ template <unsigned Base, typename Magnitude>
 [[gnu::noinline]] MoreDigits<Magnitude>
 scanMoreDigits(const char* p, const char* end, Magnitude magnitude)
 {
-    constexpr Magnitude maxMagnitude = std::numeric_limits<Magnitude>::max();
+    constexpr auto maxMagnitude = maxOf<Magnitude>();
     bool fits = true;
     for (; p != end; ++p) {
         const unsigned d = digitValue<Base>(*p);
@@ -178,7 +178,7 @@ scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
     using Magnitude = std::conditional_t<(sizeof(Integer) > sizeof(unsigned long long)),
                                          std::make_unsigned_t<Integer>,
                                          unsigned long long>;
-    constexpr Magnitude maxMagnitude = std::numeric_limits<Magnitude>::max();
+    constexpr auto maxMagnitude = maxOf<Magnitude>();
     // Any number of this many digits fits Magnitude: Base^unchecked <= max.
     constexpr int unchecked = [] {
         int n = 0;
@@ -226,7 +226,7 @@ scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
         magnitude = more.magnitude;
         fits = more.fits;
     }
-    const auto max = static_cast<Magnitude>(std::numeric_limits<Integer>::max());
+    const auto max = static_cast<Magnitude>(maxOf<Integer>());
     if (!negative) {
         inRange = fits && magnitude <= max;
         if (inRange) {
@@ -235,7 +235,7 @@ scanInteger(const char* begin, const char* end, Integer& item, bool& inRange)
     } else if constexpr (std::is_signed_v<Integer>) {
         inRange = fits && magnitude <= max + 1U;
         if (inRange) {
-            item = magnitude == max + 1U ? std::numeric_limits<Integer>::min()
+            item = magnitude == max + 1U ? minOf<Integer>()
                                          : static_cast<Integer>(-static_cast<Integer>(magnitude));
         }
     } else {

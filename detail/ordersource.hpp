@@ -29,7 +29,6 @@
 
 #include <cstdint>
 #include <ios>  // std::locale as well, without the facets of <locale>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -38,6 +37,7 @@
 #include <utility>
 
 #include "itemline.hpp"
+#include "numberlimits.hpp"
 
 namespace faktorialis::detail {
 
@@ -70,7 +70,7 @@ std::optional<std::string> keyText(const Key& key)
         std::ostringstream out;
         out.imbue(std::locale::classic());
         if constexpr (std::is_floating_point_v<Key>) {
-            out.precision(std::numeric_limits<Key>::max_digits10);
+            out.precision(maxDigits10Of<Key>());
         }
         out << key;
         return out.str();

@@ -65,12 +65,15 @@
 namespace faktorialis::detail {
 
 /// The state of a single-pass walk over a stream, with its count, its line
-/// and its error. Not copyable.
-class SinglePass {
+/// and its error. Not copyable. A template only in name (SinglePass is
+/// BasicSinglePass<>): a file that includes the header and never uses it
+/// then doesn't pay for the analysis of its member functions' bodies.
+template <typename Unused = void>
+class BasicSinglePass {
 public:
-    SinglePass() = default;
-    SinglePass(const SinglePass&) = delete;
-    SinglePass& operator=(const SinglePass&) = delete;
+    BasicSinglePass() = default;
+    BasicSinglePass(const BasicSinglePass&) = delete;
+    BasicSinglePass& operator=(const BasicSinglePass&) = delete;
 
     /// Whether first() reads an item: only if the walk has not started.
     /// @throw the error again if the walk has failed.
@@ -196,6 +199,9 @@ private:
     std::uint64_t _itemLine = 1;  // the line the item begun starts on
     std::exception_ptr _error;    // the error that failed the walk
 };
+
+/// The SinglePass that the enumerators use.
+using SinglePass = BasicSinglePass<>;
 
 }  // namespace faktorialis::detail
 

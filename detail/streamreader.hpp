@@ -90,8 +90,12 @@ namespace faktorialis::detail {
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the buffer
 // is scanned between its get pointers.
 /// The characters of a borrowed std::istream, a block at a time, with the
-/// line count and the stream's failures. Not copyable.
-class StreamReader {
+/// line count and the stream's failures. Not copyable. A template only in
+/// name (StreamReader is BasicStreamReader<>): a file that includes the
+/// header and never uses it then doesn't pay for the analysis of its member
+/// functions' bodies.
+template <typename Unused = void>
+class BasicStreamReader {
 public:
     /// The stream's character traits.
     using Traits = std::istream::traits_type;
@@ -107,10 +111,10 @@ public:
     };
 
     /// Borrows `in`, which must outlive the reader. Nothing is read yet.
-    explicit StreamReader(std::istream& in) : _in(in) { lookAt(in.rdbuf()); }
+    explicit BasicStreamReader(std::istream& in) : _in(in) { lookAt(in.rdbuf()); }
 
-    StreamReader(const StreamReader&) = delete;
-    StreamReader& operator=(const StreamReader&) = delete;
+    BasicStreamReader(const BasicStreamReader&) = delete;
+    BasicStreamReader& operator=(const BasicStreamReader&) = delete;
 
     /// Called before each item: false if the stream is at a clean end
     /// (eofbit alone). Flushes a tied output stream, as >> would.
@@ -459,6 +463,9 @@ private:
     std::FILE* _file = nullptr;
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
+
+/// The StreamReader that the enumerators use.
+using StreamReader = BasicStreamReader<>;
 
 }  // namespace faktorialis::detail
 

@@ -59,7 +59,6 @@
 #include <cstring>
 #include <exception>
 #include <ios>  // std::locale as well, without the facets of <locale>
-#include <limits>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -68,6 +67,7 @@
 #include <utility>
 
 #include "../streamerror.hpp"
+#include "numberlimits.hpp"
 
 namespace faktorialis::detail {
 
@@ -128,7 +128,7 @@ public:
             std::streambuf& buf = *_buf;
             char* const p = Area::next(buf);
             if (static_cast<std::size_t>(Area::last(buf) - p) >= count &&
-                count <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+                count <= static_cast<std::size_t>(maxOf<int>())) {
                 std::memcpy(p, first, count);
                 Area::advance(buf, static_cast<std::ptrdiff_t>(count));
                 return;
@@ -208,8 +208,7 @@ private:
     // The most characters std::to_chars writes of a T here: the digits and
     // a sign; for floating point `%.6g`, such as -1.23457e-4951.
     template <typename T>
-    static constexpr std::size_t kRoom =
-        std::is_floating_point_v<T> ? 32 : std::numeric_limits<T>::digits10 + 3;
+    static constexpr std::size_t kRoom = std::is_floating_point_v<T> ? 32 : digits10Of<T>() + 3;
 
     // The digits of `value` from `first`, as << writes them in the format
     // start() accepted; where they end.
