@@ -272,19 +272,19 @@ private:
     {
         if (!(s.key < k)) {
             s.on = false;
-            fail(side, s, items, k);
+            fail(side, s.number, detail::lineOf(items.source()), k, s.key);
         }
     }
 
-    // Throws the OrderError of the item of key `k` that the source stands on.
+    // Throws the OrderError of the item numbered `number` of the source
+    // `side`, on line `line`, whose key `k` is not above `before`. It takes
+    // values, not the merge's members: an address passed to a call the
+    // compilers don't inline keeps the whole merge in memory, in the loop
+    // too, and its key() out of line.
     [[noreturn, gnu::noinline, gnu::cold]] static void
-    fail(OrderError::Side side, const Side& s, const Items& items, const Key& k)
+    fail(OrderError::Side side, std::uint64_t number, std::uint64_t line, Key k, Key before)
     {
-        throw OrderError(side,
-                         s.number,
-                         detail::lineOf(items.source()),
-                         detail::keyText(k),
-                         detail::keyText(s.key));
+        throw OrderError(side, number, line, detail::keyText(k), detail::keyText(before));
     }
 
     // Puts the cursor on the smaller of the two keys, or on both.
