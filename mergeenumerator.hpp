@@ -56,13 +56,16 @@
 /// nothing else should move them during a walk. first() calls the left
 /// source's first() and reads its first item, then does the same with the
 /// right one. next() calls next() on the source, or both sources, whose items
-/// are in the current pair, and reads the item after them. Each source item is
-/// read once, with one current() call and one key() call, in order, and no
-/// source is moved past an item before that item has been in a pair: while
-/// the merge stands on a pair, each source stands on the item of the pair or
-/// on the first item whose key is above the pair's key, so a search that
-/// stops at a pair leaves the items after those unread. That makes it work
-/// over sources read once, such as StreamEnumerators.
+/// are in the current pair, and reads the item after them. Over any
+/// Enumerator<Item>s (no Source class named), first() also asks each source's
+/// itemsLeft() once, after its first(), and end() is asked only once that
+/// many items have been read. Each source item is read once, with one
+/// current() call and one key() call, in order, and no source is moved past
+/// an item before that item has been in a pair: while the merge stands on a
+/// pair, each source stands on the item of the pair or on the first item
+/// whose key is above the pair's key, so a search that stops at a pair leaves
+/// the items after those unread. That makes it work over sources read once,
+/// such as StreamEnumerators.
 ///
 /// Errors of the sources and of key() pass out unchanged, from the first()
 /// or next() that called them; end() is then true until the next first().
@@ -70,7 +73,8 @@
 /// Calling order: the Enumerator contract; end() and current() call nothing.
 /// Item and Key must be default-constructible and copy-assignable.
 ///
-/// Cost: per source item, the source's next(), end() and current(), one
+/// Cost: per source item, the source's next(), end() (over any
+/// Enumerator<Item>s only past its itemsLeft() at first()) and current(), one
 /// key() and one or two < on keys; per pair, the copies of the Items that
 /// current() returns. One Item and one Key of each source are held, nothing
 /// is allocated. With a third argument, an enumerator class,
@@ -130,11 +134,19 @@ private:
     // Which sources' items are in the current pair; NONE at the end.
     enum class Take { NONE, LEFT, RIGHT, BOTH };
 
-    // A source's current item and key, and how many items it has given.
+    // Whether the sources are any Enumerator<Item>s, whose calls GCC
+    // doesn't inline: the merge then asks each source's itemsLeft() once,
+    // at first(), and skips end() while that count lasts.
+    static constexpr bool counted = std::is_same_v<Source, Enumerator<Item>>;
+
+    // A source's current item and key, how many items it has given, and,
+    // where `counted`, the count that there() takes down: the source's
+    // itemsLeft() at first(), plus one.
     struct Side {
         Item item{};
         Key key{};
         std::uint64_t number = 0;
+        std::uint64_t sure = 0;
         bool on = false;
     };
 
@@ -146,8 +158,10 @@ private:
         _left.number = 0;
         _right.number = 0;
         left.first();
+        count(_left, left);
         read<false>(_left, left, OrderError::Side::LEFT);
         right.first();
+        count(_right, right);
         read<false>(_right, right, OrderError::Side::RIGHT);
         choose();
     }
@@ -198,7 +212,7 @@ private:
         const Side& o = isLeft ? _right : _left;
         const OrderError::Side side = isLeft ? OrderError::Side::LEFT : OrderError::Side::RIGHT;
         const Take self = isLeft ? Take::LEFT : Take::RIGHT;
-        if (items.end()) {
+        if (!there(s, items)) {
             s.on = false;
             _take = o.on ? (isLeft ? Take::RIGHT : Take::LEFT) : Take::NONE;
             return;
@@ -250,7 +264,7 @@ private:
     template <bool follows>
     [[gnu::always_inline]] void read(Side& s, Items& items, OrderError::Side side)
     {
-        if (items.end()) {
+        if (!there(s, items)) {
             s.on = false;
             return;
         }
@@ -265,6 +279,29 @@ private:
         s.key = std::move(k);
     }
 
+    // After the source's first(), where `counted`: notes how many items it
+    // certainly has.
+    [[gnu::always_inline]] static void count(Side& s, const Items& items)
+    {
+        if constexpr (counted) {
+            s.sure = static_cast<std::uint64_t>(items.itemsLeft()) + 1;
+        }
+    }
+
+    // Whether the source stands on an item, after its first() or next():
+    // where `counted`, without end() while the count lasts.
+    [[gnu::always_inline]] static bool there(Side& s, const Items& items)
+    {
+        if constexpr (counted) {
+            if (s.sure > 1) {
+                --s.sure;
+                return true;
+            }
+            s.sure = 0;
+        }
+        return !items.end();
+    }
+
     // Throws an OrderError for the item just read where its key `k` is not
     // above the key of the one before it.
     [[gnu::always_inline]] static void
@@ -272,19 +309,19 @@ private:
     {
         if (!(s.key < k)) {
             s.on = false;
-            fail(side, s, items, k);
+            fail(side, s.number, detail::lineOf(items.source()), k, s.key);
         }
     }
 
-    // Throws the OrderError of the item of key `k` that the source stands on.
+    // Throws the OrderError of the item numbered `number` of the source
+    // `side`, on line `line`, whose key `k` is not above `before`. It takes
+    // values, not the merge's members: an address passed to a call the
+    // compilers don't inline keeps the whole merge in memory, in the loop
+    // too, and its key() out of line.
     [[noreturn, gnu::noinline, gnu::cold]] static void
-    fail(OrderError::Side side, const Side& s, const Items& items, const Key& k)
+    fail(OrderError::Side side, std::uint64_t number, std::uint64_t line, Key k, Key before)
     {
-        throw OrderError(side,
-                         s.number,
-                         detail::lineOf(items.source()),
-                         detail::keyText(k),
-                         detail::keyText(s.key));
+        throw OrderError(side, number, line, detail::keyText(k), detail::keyText(before));
     }
 
     // Puts the cursor on the smaller of the two keys, or on both.

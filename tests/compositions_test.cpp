@@ -669,6 +669,10 @@ TEST_P(MergeTest, YieldsEachKeyOfEitherSideInOrder)
     EXPECT_EQ(seen(merged), c.pairs) << "first() starts again, its items numbered from 1";
     ByValueFrom<Source> named(left, right);
     EXPECT_EQ(seen(named), c.pairs) << "the sources' class named";
+    VectorEnumerator leftRange(c.left);
+    VectorEnumerator rightRange(c.right);
+    ByValue counted(leftRange, rightRange);
+    EXPECT_EQ(seen(counted), c.pairs) << "sources whose itemsLeft() tells their items";
 }
 
 INSTANTIATE_TEST_SUITE_P(

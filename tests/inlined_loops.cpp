@@ -4,6 +4,7 @@
 // the loop of one of the functions below calls a function: where a hook or an
 // enumerator operation is no longer inlined, the walk costs several times
 // the hand loop's.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "intervalenumerator.hpp"
 #include "linearsearch.hpp"
 #include "maximumsearch.hpp"
+#include "mergeenumerator.hpp"
 #include "pairenumerator.hpp"
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
@@ -68,6 +70,32 @@ protected:
 class Descents : public Counting<std::pair<int, int>> {
 protected:
     bool cond(const std::pair<int, int>& e) const override { return e.second < e.first; }
+};
+
+class ByValue : public MergeEnumerator<int, int> {
+public:
+    using MergeEnumerator::MergeEnumerator;
+
+protected:
+    int key(const int& e) const override { return e; }
+};
+
+using Numbers = RangeEnumerator<std::vector<int>::const_iterator>;
+
+class NamedByValue : public MergeEnumerator<int, int, Numbers> {
+public:
+    using MergeEnumerator::MergeEnumerator;
+
+protected:
+    int key(const int& e) const override { return e; }
+};
+
+class InBoth : public Counting<std::pair<std::optional<int>, std::optional<int>>> {
+protected:
+    bool cond(const std::pair<std::optional<int>, std::optional<int>>& e) const override
+    {
+        return e.first && e.second;
+    }
 };
 
 }  // namespace
@@ -198,6 +226,34 @@ unsigned long long guardCountingOverPairs(const std::vector<int>* items)
     PairEnumerator<int> pairs(numbers);
     Descents pr;
     pr.addEnumerator(&pairs);
+    pr.run();
+    return pr.result();
+}
+
+// calls with g++: as PairEnumerator's, the merge's calls into its sources
+// are made direct only after GCC's last inlining (1.7 times the hand loop).
+unsigned long long guardCountingOverMerge(const std::vector<int>* a, const std::vector<int>* b)
+{
+    RangeEnumerator left(*a);
+    RangeEnumerator right(*b);
+    ByValue merged(left, right);
+    InBoth pr;
+    pr.addEnumerator(&merged);
+    pr.run();
+    return pr.result();
+}
+
+// The sources' class named, MergeEnumerator<int, int, Numbers>: their calls
+// and key() inlined with both compilers. A call the compilers don't inline
+// that takes the address of the merge's members (the order error's, once)
+// keeps the merge in memory, its key() and the sources' calls out of line.
+unsigned long long guardCountingOverNamedMerge(const std::vector<int>* a, const std::vector<int>* b)
+{
+    RangeEnumerator left(*a);
+    RangeEnumerator right(*b);
+    NamedByValue merged(left, right);
+    InBoth pr;
+    pr.addEnumerator(&merged);
     pr.run();
     return pr.result();
 }
