@@ -155,14 +155,21 @@ struct Splittable<E,
 struct ParallelParts {
     explicit ParallelParts(unsigned long long n, unsigned long long least = smallest)
         : items(n),
-          size(n < parallelCutoff ? std::max(n, 1ULL) : std::max(least, (n + most - 1) / most)),
-          count(static_cast<std::size_t>((std::max(n, 1ULL) + size - 1) / size))
+          size(n < parallelCutoff ? std::max(n, 1ULL) : std::max(least, upDivided(n, most))),
+          count(static_cast<std::size_t>(upDivided(std::max(n, 1ULL), size)))
     {
     }
     /// The first position of part `i`.
     unsigned long long from(std::size_t i) const { return i * size; }
     /// The position after the last of part `i`.
-    unsigned long long to(std::size_t i) const { return std::min(items, (i + 1) * size); }
+    unsigned long long to(std::size_t i) const { return from(i) + std::min(size, items - from(i)); }
+
+    /// a / b rounded up, for every a: a + b - 1 would wrap near the top of
+    /// unsigned long long, where a count of items may be.
+    static constexpr unsigned long long upDivided(unsigned long long a, unsigned long long b)
+    {
+        return a / b + (a % b != 0 ? 1 : 0);
+    }
 
     static constexpr unsigned long long smallest = 1ULL << 14;
     static constexpr unsigned long long smallestSearch = 1ULL << 12;

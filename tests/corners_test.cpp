@@ -1181,6 +1181,108 @@ TEST(MergeCorners, AnItemOutOfOrderIsTheErrorAfterThePairsBeforeIt)
     }
 }
 
+// ---------------------------------------------------------------------------
+// runParallel(): parts of any count, up to that of unsigned long long
+
+#if FAKTORIALIS_CORNERS_PARALLEL
+TEST(ParallelCorners, PartsCoverEveryCountOnceInOrder)
+{
+    using faktorialis::detail::ParallelParts;
+    const unsigned long long max = std::numeric_limits<unsigned long long>::max();
+    for (const unsigned long long n : {0ULL,
+                                       1ULL,
+                                       2ULL,
+                                       parallelCutoff - 1,
+                                       parallelCutoff,
+                                       parallelCutoff + 1,
+                                       (1ULL << 30) + 3,
+                                       1ULL << 32,
+                                       (1ULL << 32) + 1,
+                                       1ULL << 40,
+                                       max / 2,
+                                       max - (1ULL << 48),
+                                       max - 65536,
+                                       max - 65535,
+                                       max - 1,
+                                       max}) {
+        for (const unsigned long long least :
+             {ParallelParts::smallest, ParallelParts::smallestSearch}) {
+            const ParallelParts parts(n, least);
+            ASSERT_GE(parts.count, 1U) << n;
+            EXPECT_LE(parts.count, ParallelParts::most) << n;
+            EXPECT_EQ(parts.from(0), 0U) << n;
+            EXPECT_EQ(parts.to(parts.count - 1), n) << n;
+            EXPECT_EQ(parts.count == 1, n < parallelCutoff) << n;
+            // Contiguous, none empty (but that of no items), each but the
+            // last of the same size, at least `least` where split.
+            for (std::size_t i = 0; i + 1 < parts.count; ++i) {
+                EXPECT_EQ(parts.to(i), parts.from(i + 1)) << n << " part " << i;
+                EXPECT_EQ(parts.to(i) - parts.from(i), parts.size) << n << " part " << i;
+                if (i > 1000) {
+                    i = parts.count - 2;  // the first parts and the last suffice
+                }
+            }
+            EXPECT_LE(parts.to(parts.count - 1) - parts.from(parts.count - 1), parts.size) << n;
+            EXPECT_TRUE(n == 0 || parts.to(parts.count - 1) > parts.from(parts.count - 1)) << n;
+            if (parts.count > 1) {
+                EXPECT_GE(parts.size, least) << n;
+            }
+        }
+    }
+}
+
+// The naturals from `from` on, `count` of them, with the splitting
+// operations: as many as unsigned long long counts.
+class Naturals : public Enumerator<unsigned long long> {
+public:
+    Naturals(unsigned long long from, unsigned long long count) : _from(from), _count(count) {}
+    void first() override { _i = 0; }
+    void next() override { ++_i; }
+    bool end() const override { return _i == _count; }
+    unsigned long long current() const override { return _from + _i; }
+    unsigned long long itemCount() const { return _count; }
+    Naturals part(unsigned long long from, unsigned long long to) const
+    {
+        return {_from + from, to - from};
+    }
+
+private:
+    unsigned long long _from;
+    unsigned long long _count;
+    unsigned long long _i = 0;
+};
+
+class FirstAtLeast : public LinearSearch<unsigned long long> {
+public:
+    explicit FirstAtLeast(unsigned long long least) : _least(least) {}
+
+protected:
+    bool cond(const unsigned long long& e) const override { return e >= _least; }
+
+private:
+    unsigned long long _least;
+};
+
+TEST(ParallelCorners, SearchOverAsManyItemsAsUnsignedLongLongCounts)
+{
+    const unsigned long long max = std::numeric_limits<unsigned long long>::max();
+    // On one thread the parts are walked in order: the first decides, and
+    // no later one is started.
+    oneapi::tbb::task_arena one(1);
+    for (const unsigned long long count : {max, max - 1, max - 65535, max - (1ULL << 40)}) {
+        Naturals all(0, count);
+        FirstAtLeast sequential(1000);
+        sequential.addEnumerator(&all);
+        sequential.run();
+        ASSERT_TRUE(sequential.result());
+        FirstAtLeast parallel(1000);
+        one.execute([&] { runParallel(parallel, all); });
+        EXPECT_TRUE(parallel.result()) << count;
+        EXPECT_EQ(parallel.item(), 1000U) << count;
+    }
+}
+#endif
+
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 
 }  // namespace
