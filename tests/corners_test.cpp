@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <list>
 #include <optional>
@@ -721,7 +722,8 @@ TEST(IntegerLimits, RandomDigitRunsOfEveryLength)
 // ---------------------------------------------------------------------------
 // Digits cut by a stream buffer's blocks, at every place
 
-// Serves its text in blocks of `block` bytes.
+// Serves its text in blocks of `block` bytes, or, with a block of 0, with
+// no get area, one character a call, as a buffer that reads C stdio does.
 class Blocks : public std::streambuf {
 public:
     Blocks(std::string text, std::size_t block) : _text(std::move(text)), _block(block) {}
@@ -732,11 +734,20 @@ protected:
         if (_at == _text.size()) {
             return traits_type::eof();
         }
-        const std::size_t n = std::min(_block, _text.size() - _at);
         char* const begin = &_text[_at];
-        setg(begin, begin, begin + n);
-        _at += n;
+        if (_block > 0) {
+            const std::size_t n = std::min(_block, _text.size() - _at);
+            setg(begin, begin, begin + n);
+            _at += n;
+        }
         return traits_type::to_int_type(*begin);
+    }
+    int_type uflow() override
+    {
+        if (_block > 0) {
+            return std::streambuf::uflow();
+        }
+        return _at == _text.size() ? traits_type::eof() : traits_type::to_int_type(_text[_at++]);
     }
 
 private:
@@ -772,10 +783,126 @@ TEST(BlockCorners, IntegersAtTheLimitsCutAtEveryPlace)
               std::string::npos)
         << expected;
     EXPECT_NE(expected.find("out of range"), std::string::npos) << expected;
-    for (std::size_t block = 1; block <= 24; ++block) {
+    for (std::size_t block = 0; block <= 24; ++block) {
         Blocks buffer(text, block);
         std::istream in(&buffer);
         EXPECT_EQ(intsOf(in), expected) << "blocks of " << block;
+    }
+}
+
+// What a walk of `kind` (0: ints, 1: words, 2: records of a word and an
+// int) over `in` gives, stopped after `stop` items (0: never): the items
+// with their numbers and lines, and how it ended.
+std::string walkOf(std::istream& in, int kind, std::size_t stop)
+{
+    std::string out;
+    auto walk = [&](auto& enor, auto show) {
+        try {
+            std::size_t n = 0;
+            for (enor.first(); !enor.end(); enor.next()) {
+                out += show(enor.current()) + " #" + std::to_string(enor.itemNumber()) + " @" +
+                       std::to_string(enor.line()) + "; ";
+                if (++n == stop) {
+                    out += "stopped";
+                    return;
+                }
+            }
+            out += "end @" + std::to_string(enor.line());
+        } catch (const StreamError& e) {
+            out += e.what();
+        }
+    };
+    if (kind == 0) {
+        StreamEnumerator<int> enor(in);
+        walk(enor, [](int i) { return std::to_string(i); });
+    } else if (kind == 1) {
+        StreamEnumerator<std::string> enor(in);
+        walk(enor, [](const std::string& w) { return "[" + w + "]"; });
+    } else {
+        RecordEnumerator<std::string, int> enor(in, ',');
+        walk(enor, [](const std::tuple<std::string, int>& r) {
+            return "[" + std::get<0>(r) + "]" + std::to_string(std::get<1>(r));
+        });
+    }
+    return out;
+}
+
+// What is left in `in` to read.
+std::string restOf(std::istream& in)
+{
+    in.clear();
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(BlockCorners, EveryBufferReadsRandomTextsAsAStringStream)
+{
+    // Pieces that meet the limits, the blanks, the quotes and the \r.
+    const std::vector<std::string> pieces{
+        "0",          "1",          "9",           "-",           "+",
+        " ",          "\n",         "\t",          "\r",          "x",
+        "2147483647", "2147483648", "-2147483648", "00000000000", "12345678",
+        "\"",         ",",          "\"\"",        "\v",          "99999999999999999999"};
+    std::mt19937 random(122526);
+    for (int k = 0; k < 1500; ++k) {
+        std::string text;
+        for (auto n = random() % 20; n != 0; --n) {
+            text += pieces[random() % pieces.size()];
+        }
+        const std::size_t stop = random() % 4;
+        for (int kind = 0; kind < 3; ++kind) {
+            std::istringstream whole(text);
+            std::string expected = walkOf(whole, kind, stop) + " | ";
+            expected += restOf(whole);
+            for (const std::size_t block : {0U, 1U, 2U, 3U, 7U}) {
+                Blocks buffer(text, block);
+                std::istream in(&buffer);
+                std::string got = walkOf(in, kind, stop) + " | ";
+                got += restOf(in);
+                EXPECT_EQ(got, expected)
+                    << "blocks of " << block << ", kind " << kind << ": " << text;
+            }
+#if defined(__GLIBCXX__)
+            // C stdio's FILE unbuffered and with tiny buffers, read where
+            // the FILE holds the characters.
+            for (const std::size_t size : {0U, 1U, 3U, 7U}) {
+                std::FILE* const f = std::tmpfile();
+                ASSERT_NE(f, nullptr);
+                std::fwrite(text.data(), 1, text.size(), f);
+                std::rewind(f);
+                std::vector<char> room(8);
+                std::setvbuf(
+                    f, size == 0 ? nullptr : room.data(), size == 0 ? _IONBF : _IOFBF, size);
+                std::string got;
+                {
+                    __gnu_cxx::stdio_sync_filebuf<char> buffer(f);
+                    std::istream in(&buffer);
+                    got = walkOf(in, kind, stop) + " | ";
+                }
+                for (int c = std::getc(f); c != EOF; c = std::getc(f)) {
+                    got += static_cast<char>(c);
+                }
+                std::fclose(f);  // NOLINT(cppcoreguidelines-owning-memory): made above
+                EXPECT_EQ(got, expected)
+                    << "a FILE's buffer of " << size << ", kind " << kind << ": " << text;
+            }
+#endif
+        }
+    }
+}
+
+TEST(BlockCorners, ALoneCrAfterAClosingQuoteStopsAtTheCharacterAfterIt)
+{
+    // The error, and the rest of the stream after it, however the text is
+    // cut: the \r is taken, the character after it is the bad one.
+    const std::string text = "a,1\nb,\"2\"\rx,3\nc,4\n";
+    for (std::size_t block = 0; block <= text.size(); ++block) {
+        Blocks buffer(text, block);
+        std::istream in(&buffer);
+        std::string got = walkOf(in, 2, 0) + " | ";
+        got += restOf(in);
+        EXPECT_EQ(got,
+                  "[a]1 #1 @1; line 2, item 2, field 2: text after the closing quote | x,3\nc,4\n")
+            << "blocks of " << block;
     }
 }
 
