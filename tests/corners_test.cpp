@@ -341,6 +341,64 @@ TEST(SearchBlocks, OptimistDecidesAtEveryPositionAndStaysThere)
     searchEveryPosition<true>();
 }
 
+// Decides at the item `at` as DecidesAt does, and stops undecided at the
+// item `stopAt`, which whileCond() rejects.
+template <bool optimist>
+class StopsAt : public DecidesAt<optimist> {
+public:
+    StopsAt(int at, int stopAt) : DecidesAt<optimist>(at), _stopAt(stopAt) {}
+
+protected:
+    bool whileCond(const int& e) const override { return e != _stopAt; }
+
+private:
+    int _stopAt;
+};
+
+template <bool optimist>
+void stopEveryPosition()
+{
+    for (int n = 0; n <= 10; ++n) {
+        std::vector<int> items(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            items[static_cast<std::size_t>(i)] = i;
+        }
+        for (int at = 0; at <= n; ++at) {
+            for (int stopAt = 0; stopAt <= n; ++stopAt) {
+                // The walk reaches min(at, stopAt): it decides there if that
+                // is `at` (stopAt first: whileCond() comes before cond()).
+                const int reached = std::min(at, stopAt);
+                const bool decided = at < n && at < stopAt;
+                const std::string where = "n " + std::to_string(n) + ", at " + std::to_string(at) +
+                                          ", stop at " + std::to_string(stopAt);
+                RangeEnumerator enor(items);
+                Understating under(items, 3);
+                for (Enumerator<int>* walked : {static_cast<Enumerator<int>*>(&enor),
+                                                static_cast<Enumerator<int>*>(&under)}) {
+                    StopsAt<optimist> pr(at, stopAt);
+                    pr.addEnumerator(walked);
+                    pr.run();
+                    EXPECT_EQ(pr.result(), decided ? !optimist : optimist) << where;
+                    EXPECT_EQ(pr.item(), decided ? at : 0) << where;
+                    EXPECT_EQ(pr.calls, decided ? at + 1 : std::min(reached, n)) << where;
+                    if (reached < n) {
+                        ASSERT_FALSE(walked->end()) << where;
+                        EXPECT_EQ(walked->current(), reached) << where << ": left there";
+                    } else {
+                        EXPECT_TRUE(walked->end()) << where;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SearchBlocks, WhileCondStopsTheSearchUndecidedAtEveryPosition)
+{
+    stopEveryPosition<false>();
+    stopEveryPosition<true>();
+}
+
 // ---------------------------------------------------------------------------
 // Copying and Partitioning: a hook that throws inside a block of four
 
