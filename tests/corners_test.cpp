@@ -7,6 +7,7 @@
 // FILE in the states getc() and ungetc() leave it, records by column with
 // empty cells in every block size, and the merge against a model.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -923,6 +925,7 @@ TEST(BlockCorners, EveryBufferReadsRandomTextsAsAStringStream)
             // C stdio's FILE unbuffered and with tiny buffers, read where
             // the FILE holds the characters.
             for (const std::size_t size : {0U, 1U, 3U, 7U}) {
+                // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): closed below
                 std::FILE* const f = std::tmpfile();
                 ASSERT_NE(f, nullptr);
                 std::fwrite(text.data(), 1, text.size(), f);
@@ -1464,6 +1467,91 @@ TEST(ParallelCorners, SearchOverAsManyItemsAsUnsignedLongLongCounts)
         one.execute([&] { runParallel(parallel, all); });
         EXPECT_TRUE(parallel.result()) << count;
         EXPECT_EQ(parallel.item(), 1000U) << count;
+    }
+}
+
+// Finds a 7, slowly, so that the other parts are under way; cond() throws
+// at a negative item.
+class SevenBeforeNegative : public LinearSearch<int> {
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e < 0) {
+            throw std::runtime_error("negative");
+        }
+        if (e == 7) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(ParallelCorners, AnItemPastTheDecidingOneThatWouldThrowIsNeverReached)
+{
+    // run() decides at the 7 and never asks cond() of the item after it,
+    // the first of the next part.
+    const std::size_t part = faktorialis::detail::ParallelParts(
+                                 1U << 16, faktorialis::detail::ParallelParts::smallestSearch)
+                                 .size;
+    std::vector<int> items(std::size_t{1} << 16, 0);
+    items[part - 1] = 7;
+    items[part] = -1;
+    items.back() = -1;
+    RangeEnumerator walked(items);
+    SevenBeforeNegative sequential;
+    sequential.addEnumerator(&walked);
+    ASSERT_NO_THROW(sequential.run());
+    ASSERT_TRUE(sequential.result());
+    // Parts after the deciding one may be walked at the same time, in vain:
+    // what they throw is not the answer.
+    for (int k = 0; k < 20; ++k) {
+        RangeEnumerator split(items);
+        SevenBeforeNegative parallel;
+        EXPECT_NO_THROW(runParallel(parallel, split));
+        EXPECT_TRUE(parallel.result());
+        EXPECT_EQ(parallel.item(), 7);
+    }
+}
+
+// Counts the items; cond() throws the item at `first` and at `second`, and
+// takes its time at the item before `first`, so that the later part throws
+// first.
+class ThrowsTwice : public Counting<int> {
+public:
+    ThrowsTwice(int first, int second) : _first(first), _second(second) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e == _first - 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (e == _first || e == _second) {
+            throw e;
+        }
+        return true;
+    }
+
+private:
+    int _first;
+    int _second;
+};
+
+TEST(ParallelCorners, TheExceptionIsTheFirstInEnumerationOrderAsRunThrowsIt)
+{
+    const auto part = static_cast<int>(faktorialis::detail::ParallelParts(1U << 20).size);
+    for (int k = 0; k < 10; ++k) {
+        IntervalEnumerator enor(0, (1 << 20) - 1);
+        ThrowsTwice pr(part + 10, 5 * part + 10);
+        int thrown = -1;
+        try {
+            runParallel(pr, enor);
+        } catch (int e) {
+            thrown = e;
+        }
+        EXPECT_EQ(thrown, part + 10);
+        EXPECT_EQ(pr.result(), 0U);
     }
 }
 #endif
