@@ -850,9 +850,26 @@ TEST(BlockCorners, IntegersAtTheLimitsCutAtEveryPlace)
     }
 }
 
-// What a walk of `kind` (0: ints, 1: words, 2: records of a word and an
-// int) over `in` gives, stopped after `stop` items (0: never): the items
-// with their numbers and lines, and how it ended.
+// The text of an optional cell: `-` for none.
+template <typename T>
+std::string cellText(const std::optional<T>& cell)
+{
+    if (!cell) {
+        return "-";
+    }
+    std::ostringstream out;
+    out << '[' << *cell << ']';
+    return out.str();
+}
+
+// The readers walkOf() knows, by number.
+constexpr int kReaders = 8;
+
+// What a walk of reader `kind` over `in` gives, stopped after `stop` items
+// (0: never): the items with their numbers and lines, and how it ended.
+// The readers: ints, words, records of a word and an int at commas, of an
+// optional int and a word by column, of two ints at blanks, doubles, long
+// longs in base 16, and optional cells after a header that may be there.
 std::string walkOf(std::istream& in, int kind, std::size_t stop)
 {
     std::string out;
@@ -872,17 +889,39 @@ std::string walkOf(std::istream& in, int kind, std::size_t stop)
             out += e.what();
         }
     };
+    auto shown = [](const auto& item) {
+        std::ostringstream text;
+        text << '[' << item << ']';
+        return text.str();
+    };
     if (kind == 0) {
         StreamEnumerator<int> enor(in);
-        walk(enor, [](int i) { return std::to_string(i); });
+        walk(enor, shown);
     } else if (kind == 1) {
         StreamEnumerator<std::string> enor(in);
-        walk(enor, [](const std::string& w) { return "[" + w + "]"; });
-    } else {
+        walk(enor, shown);
+    } else if (kind == 2) {
         RecordEnumerator<std::string, int> enor(in, ',');
-        walk(enor, [](const std::tuple<std::string, int>& r) {
-            return "[" + std::get<0>(r) + "]" + std::to_string(std::get<1>(r));
-        });
+        walk(enor, [&](const auto& r) { return shown(std::get<0>(r)) + shown(std::get<1>(r)); });
+    } else if (kind == 3) {
+        RecordEnumerator<std::optional<int>, std::string> enor(in, ',', {"1", "0"});
+        walk(enor, [&](const auto& r) { return cellText(std::get<0>(r)) + shown(std::get<1>(r)); });
+    } else if (kind == 4) {
+        RecordEnumerator<int, int> enor(in);
+        walk(enor, [&](const auto& r) { return shown(std::get<0>(r)) + shown(std::get<1>(r)); });
+    } else if (kind == 5) {
+        StreamEnumerator<double> enor(in);
+        walk(enor, shown);
+    } else if (kind == 6) {
+        in >> std::hex;
+        StreamEnumerator<long long> enor(in);
+        walk(enor, shown);
+        in >> std::dec;
+    } else {
+        RecordEnumerator<std::optional<std::string>, std::optional<long long>> enor(in, ',');
+        enor.skipHeader({"0", "1"});
+        walk(enor,
+             [](const auto& r) { return cellText(std::get<0>(r)) + cellText(std::get<1>(r)); });
     }
     return out;
 }
@@ -896,12 +935,36 @@ std::string restOf(std::istream& in)
 
 TEST(BlockCorners, EveryBufferReadsRandomTextsAsAStringStream)
 {
-    // Pieces that meet the limits, the blanks, the quotes and the \r.
-    const std::vector<std::string> pieces{
-        "0",          "1",          "9",           "-",           "+",
-        " ",          "\n",         "\t",          "\r",          "x",
-        "2147483647", "2147483648", "-2147483648", "00000000000", "12345678",
-        "\"",         ",",          "\"\"",        "\v",          "99999999999999999999"};
+    // Pieces that meet the limits, the blanks, the quotes, the \r, the
+    // byte order mark, floating point and base 16.
+    const std::vector<std::string> pieces{"0",
+                                          "1",
+                                          "9",
+                                          "-",
+                                          "+",
+                                          " ",
+                                          "\n",
+                                          "\t",
+                                          "\r",
+                                          "\v",
+                                          "\f",
+                                          "x",
+                                          ",",
+                                          "\"",
+                                          "\"\"",
+                                          "2147483647",
+                                          "2147483648",
+                                          "-2147483648",
+                                          "00000000000",
+                                          "12345678",
+                                          "99999999999999999999",
+                                          "\xef\xbb\xbf",
+                                          ".",
+                                          "e",
+                                          "1e-400",
+                                          "1.5",
+                                          "0x",
+                                          "ff"};
     std::mt19937 random(122526);
     for (int k = 0; k < 1500; ++k) {
         std::string text;
@@ -909,7 +972,7 @@ TEST(BlockCorners, EveryBufferReadsRandomTextsAsAStringStream)
             text += pieces[random() % pieces.size()];
         }
         const std::size_t stop = random() % 4;
-        for (int kind = 0; kind < 3; ++kind) {
+        for (int kind = 0; kind < kReaders; ++kind) {
             std::istringstream whole(text);
             std::string expected = walkOf(whole, kind, stop) + " | ";
             expected += restOf(whole);
@@ -961,8 +1024,8 @@ TEST(BlockCorners, ALoneCrAfterAClosingQuoteStopsAtTheCharacterAfterIt)
         std::istream in(&buffer);
         std::string got = walkOf(in, 2, 0) + " | ";
         got += restOf(in);
-        EXPECT_EQ(got,
-                  "[a]1 #1 @1; line 2, item 2, field 2: text after the closing quote | x,3\nc,4\n")
+        EXPECT_EQ(
+            got, "[a][1] #1 @1; line 2, item 2, field 2: text after the closing quote | x,3\nc,4\n")
             << "blocks of " << block;
     }
 }
