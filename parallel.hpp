@@ -61,7 +61,10 @@
 /// first in enumeration order, once the parts before the one that threw
 /// have been walked (no part after it is started), unless one of them
 /// decides a search, whose answer it then is, as run() never reaches the
-/// item that threw. After an exception the answers are those init() gives.
+/// item that threw. After an exception the answers are those init() gives;
+/// so they are where the TBB work runParallel() runs in is cancelled (an
+/// enclosing algorithm whose other task threw), whose parts not started are
+/// skipped.
 /// Without an enumerator, runParallel<E>(pr) throws MISSING_ENUMERATOR
 /// before any hook, as run() does.
 ///
@@ -99,6 +102,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -312,6 +316,14 @@ public:
         // run() would have thrown where a part threw before any decided.
         if (failed.load() < decided.load()) {
             std::rethrow_exception(errors[failed.load()]);
+        }
+        // Parts skipped by a cancellation from outside (an enclosing
+        // algorithm whose other task threw): no answer to settle.
+        const std::size_t needed = std::min(decided.load(), parts.count - 1) + 1;
+        if (!std::all_of(partials.begin(),
+                         std::next(partials.begin(), static_cast<std::ptrdiff_t>(needed)),
+                         [](const std::optional<Partial>& part) { return part.has_value(); })) {
+            return;
         }
         settle(pattern, partials);
     }

@@ -56,6 +56,7 @@
 #endif
 
 #if FAKTORIALIS_CORNERS_PARALLEL
+#include <oneapi/tbb/task.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include "parallel.hpp"
@@ -1615,6 +1616,39 @@ TEST(ParallelCorners, TheExceptionIsTheFirstInEnumerationOrderAsRunThrowsIt)
         }
         EXPECT_EQ(thrown, part + 10);
         EXPECT_EQ(pr.result(), 0U);
+    }
+}
+
+// Counts the items; at the item `at` cancels the TBB work it runs in, as an
+// enclosing algorithm whose other task threw cancels the work nested in it.
+class CancelsAt : public Counting<int> {
+public:
+    explicit CancelsAt(int at) : _at(at) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e == _at) {
+            oneapi::tbb::task::current_context()->cancel_group_execution();
+        }
+        return true;
+    }
+
+private:
+    int _at;
+};
+
+TEST(ParallelCorners, ACancelledRunLeavesTheAnswersOfInit)
+{
+    // The parts not yet started are never walked: no count is the answer,
+    // and none of the parts that were walked is settled.
+    const auto part = static_cast<int>(faktorialis::detail::ParallelParts(1U << 20).size);
+    for (const int threads : {1, 4}) {
+        oneapi::tbb::task_arena arena(threads);
+        IntervalEnumerator enor(0, (1 << 20) - 1);
+        CancelsAt pr(3 * part + 5);
+        arena.execute([&] { runParallel(pr, enor); });
+        EXPECT_EQ(pr.result(), 0U) << threads << " threads";
     }
 }
 #endif
