@@ -57,10 +57,16 @@
 /// it is safe from several threads at once. Where the hooks call no
 /// function the compiler can't see, each part's walk is as fast as run()'s,
 /// every call inlined. An exception from a hook or from the enumerator
-/// comes out of runParallel() unchanged, after the parts that were
-/// running have stopped, and none is started after it; the answers are
-/// then those init() gives. Without an enumerator, runParallel<E>(pr)
-/// throws MISSING_ENUMERATOR before any hook, as run() does.
+/// comes out of runParallel() unchanged where run() would throw it: the
+/// first in enumeration order, once the parts before the one that threw
+/// have been walked (no part after it is started), unless one of them
+/// decides a search, whose answer it then is, as run() never reaches the
+/// item that threw. After an exception the answers are those init() gives;
+/// so they are where the TBB work runParallel() runs in is cancelled (an
+/// enclosing algorithm whose other task threw), whose parts not started are
+/// skipped.
+/// Without an enumerator, runParallel<E>(pr) throws MISSING_ENUMERATOR
+/// before any hook, as run() does.
 ///
 /// What it can split (each a compile error that says why, where it can't):
 ///  - the procedure derives from one of the six patterns, and keeps the
@@ -79,7 +85,8 @@
 /// Cost: the threads of oneTBB's current arena (tbb::task_arena and
 /// tbb::global_control limit them), parts of at least 16384 items (4096
 /// for a LinearSearch) and at most 65536 parts; per part a copy of the
-/// procedure and one partial answer held until the end. Link oneTBB: the CMake target
+/// procedure, and one partial answer and a pointer for its exception held
+/// until the end. Link oneTBB: the CMake target
 /// faktorialis::parallel, the pkg-config module faktorialis-parallel or the
 /// Meson dependency faktorialis-parallel bring it.
 #ifndef FAKTORIALIS_PARALLEL_HPP
@@ -94,6 +101,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
+#include <iterator>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -155,14 +164,21 @@ struct Splittable<E,
 struct ParallelParts {
     explicit ParallelParts(unsigned long long n, unsigned long long least = smallest)
         : items(n),
-          size(n < parallelCutoff ? std::max(n, 1ULL) : std::max(least, (n + most - 1) / most)),
-          count(static_cast<std::size_t>((std::max(n, 1ULL) + size - 1) / size))
+          size(n < parallelCutoff ? std::max(n, 1ULL) : std::max(least, upDivided(n, most))),
+          count(static_cast<std::size_t>(upDivided(std::max(n, 1ULL), size)))
     {
     }
     /// The first position of part `i`.
     unsigned long long from(std::size_t i) const { return i * size; }
     /// The position after the last of part `i`.
-    unsigned long long to(std::size_t i) const { return std::min(items, (i + 1) * size); }
+    unsigned long long to(std::size_t i) const { return from(i) + std::min(size, items - from(i)); }
+
+    /// a / b rounded up, for every a: a + b - 1 would wrap near the top of
+    /// unsigned long long, where a count of items may be.
+    static constexpr unsigned long long upDivided(unsigned long long a, unsigned long long b)
+    {
+        return a / b + (a % b != 0 ? 1 : 0);
+    }
 
     static constexpr unsigned long long smallest = 1ULL << 14;
     static constexpr unsigned long long smallestSearch = 1ULL << 12;
@@ -262,9 +278,11 @@ public:
             settle(pattern, partials);
             return;
         }
-        // The first part that has decided a search: later ones aren't
-        // started.
+        // The first part that has decided a search, and the first whose
+        // walk has thrown, with what it threw: later ones aren't started.
         std::atomic<std::size_t> decided(parts.count);
+        std::atomic<std::size_t> failed(parts.count);
+        std::vector<std::exception_ptr> errors(parts.count);
         PartOrder::release(&partials);
         {
             // After the parts, by an exception too.
@@ -278,22 +296,47 @@ public:
                     const PartOrder order(&partials, &decided);
                     for (std::size_t i = range.begin(); i != range.end(); ++i) {
                         if (i > decided.load(std::memory_order_relaxed) ||
+                            i > failed.load(std::memory_order_relaxed) ||
                             oneapi::tbb::is_current_task_group_canceling()) {
                             return;
                         }
-                        walk<Pattern>(pr, enor, parts.from(i), parts.to(i), partials[i]);
+                        try {
+                            walk<Pattern>(pr, enor, parts.from(i), parts.to(i), partials[i]);
+                        } catch (...) {
+                            errors[i] = std::current_exception();
+                            lower(failed, i);
+                            return;
+                        }
                         if (decides(*partials[i])) {
-                            std::size_t known = decided.load(std::memory_order_relaxed);
-                            while (i < known && !decided.compare_exchange_weak(known, i)) {
-                            }
+                            lower(decided, i);
                         }
                     }
                 });
+        }
+        // run() would have thrown where a part threw before any decided.
+        if (failed.load() < decided.load()) {
+            std::rethrow_exception(errors[failed.load()]);
+        }
+        // Parts skipped by a cancellation from outside (an enclosing
+        // algorithm whose other task threw): no answer to settle.
+        const std::size_t needed = std::min(decided.load(), parts.count - 1) + 1;
+        if (!std::all_of(partials.begin(),
+                         std::next(partials.begin(), static_cast<std::ptrdiff_t>(needed)),
+                         [](const std::optional<Partial>& part) { return part.has_value(); })) {
+            return;
         }
         settle(pattern, partials);
     }
 
 private:
+    /// `first` becomes `i` where `i` is below it.
+    static void lower(std::atomic<std::size_t>& first, std::size_t i)
+    {
+        std::size_t known = first.load(std::memory_order_relaxed);
+        while (i < known && !first.compare_exchange_weak(known, i)) {
+        }
+    }
+
     // The pattern a procedure derives from, or void.
     template <typename Item, typename Value>
     static Summation<Item, Value>* patternOf(Summation<Item, Value>*);
@@ -553,7 +596,7 @@ private:
 /// @throw Exceptions MISSING_ENUMERATOR when no enumerator has been lent,
 ///        before any hook is called.
 /// An exception from a hook or from the enumerator passes out unchanged,
-/// once no part is walked any more.
+/// once no part is walked any more: the one run() would throw.
 template <typename E, typename P>
 void runParallel(P& pr)
 {

@@ -418,6 +418,11 @@ private:
                 piece(sink, b, q, true);
                 return endLine(p + 1);
             }
+            // A lone \r: the character after it is the bad one, as where the
+            // \r ends a block (QUOTE_CR), so that the stop is the same
+            // however the text is cut.
+            piece(sink, b, q, false);
+            return {p + 1, Status::BAD_QUOTE};
         }
         piece(sink, b, q, false);
         return {p, Status::BAD_QUOTE};

@@ -338,8 +338,15 @@ private:
     struct Area : std::streambuf {
         static char* next(const std::streambuf& b) { return (b.*&Area::gptr)(); }
         static char* last(const std::streambuf& b) { return (b.*&Area::egptr)(); }
+        // gbump() takes an int: a get area may hold more (2 GiB of blanks
+        // in a string stream, a mapped file), taken in steps of INT_MAX.
         static void advance(std::streambuf& b, std::ptrdiff_t n)
         {
+            constexpr int most = static_cast<int>(~0U >> 1);
+            while (__builtin_expect(n > most, false)) {
+                (b.*&Area::gbump)(most);
+                n -= most;
+            }
             (b.*&Area::gbump)(static_cast<int>(n));
         }
     };
