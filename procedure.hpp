@@ -309,7 +309,12 @@ public:
     /// Lends `en` to the procedure, replacing any earlier one. `en` is not
     /// owned and must outlive every run() that uses it; null is stored as is.
     /// An override calls this one to store `en`.
-    virtual void addEnumerator(Enumerator<Item>* en)
+    ///
+    /// Always inlined: GCC inlines a function's run() calls first, and once
+    /// the function's estimated size passes its limit it inlines nothing
+    /// else early; an addEnumerator() left a call then hides which
+    /// enumerator run() walks, and every call of it stays a call.
+    [[gnu::always_inline]] virtual void addEnumerator(Enumerator<Item>* en)
     {
         _enor = en;
         ++_lendings;

@@ -157,11 +157,11 @@ long long guardMaximumSearchOverOwn(long long n)
 }
 
 // Ten procedures in one function, as bench/codesize.cpp runs them.
-// calls with g++: GCC stops inlining in a function whose estimated size
+// calls nothing: GCC stops inlining early in a function whose estimated size
 // passes its large-function-insns (2700), counting run()'s copies of the step
-// that fold away only later (the resumed walk, the blocks of four), and
-// then keeps every call of the enumerators (1.9 times the hand loops' code).
-// calls nothing: where that mark is not given, outside the loops too.
+// that fold away only later; an addEnumerator() left a call then hid the
+// enumerators, and every call of them stayed a call (1.9 times the hand
+// loops' code) until addEnumerator() was always inlined.
 long long guardTenProcedures(const std::vector<int>* items, int from, int to)
 {
     long long answer = 0;
