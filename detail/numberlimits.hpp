@@ -42,8 +42,8 @@ constexpr Integer maxOf()
         return true;
     } else {
         using Unsigned = std::make_unsigned_t<Integer>;
-        constexpr auto all = static_cast<Unsigned>(~Unsigned{0});
-        return static_cast<Integer>(std::is_signed_v<Integer> ? all >> 1U : all);
+        constexpr auto allOnes = static_cast<Unsigned>(~Unsigned{0});
+        return static_cast<Integer>(std::is_signed_v<Integer> ? allOnes >> 1U : allOnes);
     }
 }
 
