@@ -49,12 +49,8 @@
 /// is left on it. The error names both keys where Key can be written with <<,
 /// and the item's line where the source reads a stream (a StreamEnumerator,
 /// a RecordEnumerator, or a Source class with an unsigned `line()`); both are
-/// found only then, nothing is kept per item. The item's number is counted
-/// by the merge, or, where the Source class named has itemCount() (the
-/// splitting operation of enumerator.hpp) and an itemsLeft() of its own, as
-/// a RangeEnumerator over random-access iterators has, found when the error
-/// is made as itemCount() - itemsLeft() + 1 of its source. After an error,
-/// end() is true until the next first().
+/// found only then, nothing is kept per item. After an error, end() is true
+/// until the next first().
 ///
 /// The sources are borrowed, not owned: they must outlive the enumerator, and
 /// nothing else should move them during a walk. first() calls the left
@@ -104,25 +100,6 @@
 
 namespace faktorialis {
 
-namespace detail {
-
-/// Whether the class Source, derived from Enumerator<Item>, tells the
-/// position of its current item: it has the splitting operations' const
-/// itemCount() and declares an itemsLeft() of its own (or a class between it
-/// and Enumerator<Item> does), so that the item under its cursor is number
-/// itemCount() - itemsLeft() + 1 of its walk.
-template <typename Item, typename Source, typename = void>
-struct TellsPosition : std::false_type {
-};
-/// A Source with itemCount(): whether its itemsLeft() is not Enumerator's.
-template <typename Item, typename Source>
-struct TellsPosition<Item, Source, std::void_t<decltype(std::declval<const Source&>().itemCount())>>
-    : std::bool_constant<
-          !std::is_same_v<decltype(&Source::itemsLeft), decltype(&Enumerator<Item>::itemsLeft)>> {
-};
-
-}  // namespace detail
-
 /// The merge of two borrowed Enumerator<Item>s (or Sources), each in strictly ascending
 /// order of key(): one pair for each key, with the item of each source that
 /// has it.
@@ -162,17 +139,9 @@ private:
     // at first(), and skips end() while that count lasts.
     static constexpr bool counted = std::is_same_v<Source, Enumerator<Item>>;
 
-    // Whether the Source class named tells the position of its item: it has
-    // itemCount(), the splitting operation of enumerator.hpp, and an
-    // itemsLeft() of its own, so that the item under its cursor is number
-    // itemCount() - itemsLeft() + 1. The merge then counts no items: the
-    // number is found only for an OrderError, and the loop keeps two
-    // registers fewer.
-    static constexpr bool positioned = !counted && detail::TellsPosition<Item, Source>::value;
-
-    // A source's current item and key, how many items it has given (unless
-    // `positioned`), and, where `counted`, the count that there() takes
-    // down: the source's itemsLeft() at first(), plus one.
+    // A source's current item and key, how many items it has given, and,
+    // where `counted`, the count that there() takes down: the source's
+    // itemsLeft() at first(), plus one.
     struct Side {
         Item item{};
         Key key{};
@@ -249,7 +218,7 @@ private:
             return;
         }
         s.on = true;
-        tally(s);
+        ++s.number;
         Item got = items.current();
         Key k = key(got);
         if (!o.on) {
@@ -300,33 +269,14 @@ private:
             return;
         }
         s.on = true;
-        tally(s);
+        ++s.number;
         Item got = items.current();
         Key k = key(got);
-        if (follows || numberOf(s, items) > 1) {
+        if (follows || s.number > 1) {
             checkOrder(s, items, k, side);
         }
         s.item = std::move(got);
         s.key = std::move(k);
-    }
-
-    // Counts the item just read, unless `positioned`.
-    [[gnu::always_inline]] static void tally(Side& s)
-    {
-        if constexpr (!positioned) {
-            ++s.number;
-        }
-    }
-
-    // The 1-based number of the item the source stands on.
-    [[gnu::always_inline]] static std::uint64_t numberOf(const Side& s, const Items& items)
-    {
-        if constexpr (positioned) {
-            return static_cast<std::uint64_t>(items.source().itemCount()) -
-                   static_cast<std::uint64_t>(items.itemsLeft()) + 1;
-        } else {
-            return s.number;
-        }
     }
 
     // After the source's first(), where `counted`: notes how many items it
@@ -359,7 +309,7 @@ private:
     {
         if (!(s.key < k)) {
             s.on = false;
-            fail(side, numberOf(s, items), detail::lineOf(items.source()), k, s.key);
+            fail(side, s.number, detail::lineOf(items.source()), k, s.key);
         }
     }
 
