@@ -673,6 +673,8 @@ TEST_P(MergeTest, YieldsEachKeyOfEitherSideInOrder)
     VectorEnumerator rightRange(c.right);
     ByValue counted(leftRange, rightRange);
     EXPECT_EQ(seen(counted), c.pairs) << "sources whose itemsLeft() tells their items";
+    ByValueFrom<VectorEnumerator> rangeNamed(leftRange, rightRange);
+    EXPECT_EQ(seen(rangeNamed), c.pairs) << "a RangeEnumerator named as the sources' class";
 }
 
 INSTANTIATE_TEST_SUITE_P(
