@@ -43,6 +43,7 @@
 #include "partitioning.hpp"
 #include "rangeenumerator.hpp"
 #include "recordenumerator.hpp"
+#include "stream_buffers.hpp"
 #include "streamenumerator.hpp"
 #include "streamerror.hpp"
 
@@ -63,6 +64,8 @@
 #endif
 
 namespace {
+
+using testing_buffers::BlockBuffer;
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): texts and
 // stream buffers are read between two pointers.
@@ -783,40 +786,6 @@ TEST(IntegerLimits, RandomDigitRunsOfEveryLength)
 // ---------------------------------------------------------------------------
 // Digits cut by a stream buffer's blocks, at every place
 
-// Serves its text in blocks of `block` bytes, or, with a block of 0, with
-// no get area, one character a call, as a buffer that reads C stdio does.
-class Blocks : public std::streambuf {
-public:
-    Blocks(std::string text, std::size_t block) : _text(std::move(text)), _block(block) {}
-
-protected:
-    int_type underflow() override
-    {
-        if (_at == _text.size()) {
-            return traits_type::eof();
-        }
-        char* const begin = &_text[_at];
-        if (_block > 0) {
-            const std::size_t n = std::min(_block, _text.size() - _at);
-            setg(begin, begin, begin + n);
-            _at += n;
-        }
-        return traits_type::to_int_type(*begin);
-    }
-    int_type uflow() override
-    {
-        if (_block > 0) {
-            return std::streambuf::uflow();
-        }
-        return _at == _text.size() ? traits_type::eof() : traits_type::to_int_type(_text[_at++]);
-    }
-
-private:
-    std::string _text;
-    std::size_t _block;
-    std::size_t _at = 0;
-};
-
 // The items read as ints, then the error if any, by StreamEnumerator.
 std::string intsOf(std::istream& in)
 {
@@ -845,7 +814,7 @@ TEST(BlockCorners, IntegersAtTheLimitsCutAtEveryPlace)
         << expected;
     EXPECT_NE(expected.find("out of range"), std::string::npos) << expected;
     for (std::size_t block = 0; block <= 24; ++block) {
-        Blocks buffer(text, block);
+        BlockBuffer buffer(text, block);
         std::istream in(&buffer);
         EXPECT_EQ(intsOf(in), expected) << "blocks of " << block;
     }
@@ -978,7 +947,7 @@ TEST(BlockCorners, EveryBufferReadsRandomTextsAsAStringStream)
             std::string expected = walkOf(whole, kind, stop) + " | ";
             expected += restOf(whole);
             for (const std::size_t block : {0U, 1U, 2U, 3U, 7U}) {
-                Blocks buffer(text, block);
+                BlockBuffer buffer(text, block);
                 std::istream in(&buffer);
                 std::string got = walkOf(in, kind, stop) + " | ";
                 got += restOf(in);
@@ -1021,7 +990,7 @@ TEST(BlockCorners, ALoneCrAfterAClosingQuoteStopsAtTheCharacterAfterIt)
     // cut: the \r is taken, the character after it is the bad one.
     const std::string text = "a,1\nb,\"2\"\rx,3\nc,4\n";
     for (std::size_t block = 0; block <= text.size(); ++block) {
-        Blocks buffer(text, block);
+        BlockBuffer buffer(text, block);
         std::istream in(&buffer);
         std::string got = walkOf(in, 2, 0) + " | ";
         got += restOf(in);
@@ -1296,7 +1265,7 @@ TEST(RecordCorners, ColumnsByNameWithEmptyCellsInEveryBlockSize)
         {std::nullopt, 2147483647, "5", "y"},
     };
     for (std::size_t block = 1; block <= text.size(); ++block) {
-        Blocks buffer(text, block);
+        BlockBuffer buffer(text, block);
         std::istream in(&buffer);
         RecordEnumerator<std::optional<std::string>,
                          std::optional<int>,
@@ -1316,7 +1285,7 @@ TEST(RecordCorners, AnEmptyCellAfterAFullOneInTheSameColumnIsEmpty)
     // The same column full, then empty, then full again, cut at every place.
     const std::string text = "a,b\n1,123456789\n2,\n3,  \n4,-5\n5,\n";
     for (std::size_t block = 1; block <= text.size(); ++block) {
-        Blocks buffer(text, block);
+        BlockBuffer buffer(text, block);
         std::istream in(&buffer);
         RecordEnumerator<std::optional<long long>, int> enor(in, ',', {"b", "a"});
         std::vector<std::optional<long long>> cells;
