@@ -141,7 +141,7 @@ struct Parts {
 template <typename Enor, typename Cond = detail::EveryItem, typename Item = detail::ItemOf<Enor>>
 [[gnu::always_inline]] inline unsigned long long count(Enor&& enor, Cond cond = Cond())
 {
-    detail::CountingCall<Item, Cond> procedure(cond);
+    detail::CondCall<Counting<Item>, Item, Cond> procedure(cond);
     detail::runOn(procedure, enor);
     return procedure.result();
 }
@@ -216,7 +216,7 @@ minimum(Enor&& enor, Func func = Func(), Cond cond = Cond())
 template <typename Enor, typename Cond, typename Item = detail::ItemOf<Enor>>
 [[gnu::always_inline]] inline Decision<Item> find(Enor&& enor, Cond cond)
 {
-    detail::LinearSearchCall<Item, false, Cond> procedure(cond);
+    detail::CondCall<LinearSearch<Item, false>, Item, Cond> procedure(cond);
     detail::runOn(procedure, enor);
     return {procedure.result(), procedure.item()};
 }
@@ -226,7 +226,7 @@ template <typename Enor, typename Cond, typename Item = detail::ItemOf<Enor>>
 template <typename Enor, typename Cond, typename Item = detail::ItemOf<Enor>>
 [[gnu::always_inline]] inline Decision<Item> all(Enor&& enor, Cond cond)
 {
-    detail::LinearSearchCall<Item, true, Cond> procedure(cond);
+    detail::CondCall<LinearSearch<Item, true>, Item, Cond> procedure(cond);
     detail::runOn(procedure, enor);
     return {procedure.result(), procedure.item()};
 }

@@ -3,7 +3,7 @@
 /// pattern as a final class whose hooks call the lambdas of the call, and
 /// the defaults and type computations of the calls.
 ///
-/// @class faktorialis::detail::CountingCall
+/// @class faktorialis::detail::CondCall
 /// Each class borrows the call's lambdas by reference (the call holds them,
 /// and the procedure lives within the call) and calls them from the hooks
 /// they stand for, so that calling order, errors and answers are the
@@ -14,7 +14,7 @@
 ///
 /// IntervalEnumerator enor(1, 10);
 /// auto even = [](int e) { return e % 2 == 0; };
-/// faktorialis::detail::CountingCall<int, decltype(even)> pr(even);
+/// faktorialis::detail::CondCall<Counting<int>, int, decltype(even)> pr(even);
 /// faktorialis::detail::runOn(pr, enor);   // pr.result() == 5
 /// @endcode
 ///
@@ -111,14 +111,16 @@ template <typename Procedure, typename Enor>
     procedure.run();
 }
 
-/// Counting with cond() calling `cond`.
-template <typename Item, typename Cond>
-class CountingCall final : public Counting<Item> {
+/// A pattern whose one hook is cond(): Counting or LinearSearch, the
+/// pessimist or the optimist, with it calling `cond`.
+template <typename Pattern, typename Item, typename Cond>
+class CondCall final : public Pattern {
 public:
     /// Borrows `cond`, which must outlive the procedure.
-    explicit CountingCall(Cond& cond) : _cond(cond) {}
+    explicit CondCall(Cond& cond) : _cond(cond) {}
 
 protected:
+    /// `cond(e)`.
     [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
 
 private:
@@ -168,20 +170,6 @@ protected:
 
 private:
     Func& _func;
-    Cond& _cond;
-};
-
-/// LinearSearch, the pessimist or the optimist, with cond() calling `cond`.
-template <typename Item, bool optimist, typename Cond>
-class LinearSearchCall final : public LinearSearch<Item, optimist> {
-public:
-    /// Borrows `cond`, which must outlive the procedure.
-    explicit LinearSearchCall(Cond& cond) : _cond(cond) {}
-
-protected:
-    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
-
-private:
     Cond& _cond;
 };
 
