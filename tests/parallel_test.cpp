@@ -58,6 +58,25 @@ protected:
     unsigned add(const unsigned& a, const unsigned& b) const override { return a * b; }
 };
 
+/// x -> a x + b, wrapping, as a pair (a, b).
+using Affine = std::pair<unsigned, unsigned>;
+
+/// The composition of affine maps, each item's after those before it:
+/// associative, not commutative, so the parts' folds must be added in
+/// enumeration order.
+class Composed : public Summation<int, Affine> {
+protected:
+    Affine func(const int& e) const override
+    {
+        return {static_cast<unsigned>(e) | 1U, static_cast<unsigned>(e) * 2654435761U};
+    }
+    Affine neutral() const override { return {1, 0}; }
+    Affine add(const Affine& a, const Affine& b) const override
+    {
+        return {a.first * b.first, b.first * a.second + b.second};
+    }
+};
+
 class Thirds : public Counting<int> {
 protected:
     bool cond(const int& e) const override { return e % 3 == 0; }
@@ -116,6 +135,10 @@ auto answers(const Summation<int, long long>& pr)
     return pr.result();
 }
 auto answers(const Summation<int, unsigned>& pr)
+{
+    return pr.result();
+}
+auto answers(const Summation<int, Affine>& pr)
 {
     return pr.result();
 }
@@ -276,6 +299,7 @@ TEST_P(EveryPattern, AnswersAsRun)
 {
     same<SevenSum>();
     same<Product>();
+    same<Composed>();
     same<Thirds>();
     same<Largest>();
     same<Smallest>();
@@ -418,6 +442,210 @@ INSTANTIATE_TEST_SUITE_P(Parallel,
                          testing::Values(0, 1),
                          [](const testing::TestParamInfo<int>& row) {
                              return std::string(row.param == 0 ? "OnePart" : "MiddlePart");
+                         });
+
+/// The first item of at least `_from`; cond() throws at `_throwAt`.
+class AtLeastOrThrow : public LinearSearch<int> {
+public:
+    explicit AtLeastOrThrow(int from) : _from(from) {}
+    void throwAt(int at) { _throwAt = at; }
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e == _throwAt) {
+            throw Thrown{e};
+        }
+        return e >= _from;
+    }
+
+private:
+    int _from;
+    int _throwAt = INT_MIN;
+};
+
+/// Largest; func() throws at `_throwAt`.
+class LargestOrThrow : public MaximumSearch<int> {
+public:
+    void throwAt(int at) { _throwAt = at; }
+
+protected:
+    int func(const int& e) const override
+    {
+        if (e == _throwAt) {
+            throw Thrown{e};
+        }
+        return e / 1000;
+    }
+
+private:
+    int _throwAt = INT_MIN;
+};
+
+/// Items [1, n) under all threads, in one part or in several.
+class ParallelRunAgain : public testing::TestWithParam<int> {
+protected:
+    /// Three runParallel() of one `P` over [1, n]: one that decides, one
+    /// that throws, whose answers are then init()'s, and one over [1, n / 4],
+    /// whose answers are run()'s. None keeps anything of the one before.
+    template <typename P, typename... Arguments>
+    void startsFromInit(Arguments... arguments)
+    {
+        const int n = GetParam();
+        P pr(arguments...);
+        IntervalEnumerator all(1, n);
+        inArena(0, [&] { runParallel(pr, all); });
+        ASSERT_NE(answers(pr), answers(P(arguments...))) << "the first run decides";
+        pr.throwAt(n / 3);
+        bool caught = false;
+        try {
+            inArena(0, [&] { runParallel(pr, all); });
+        } catch (const Thrown& thrown) {
+            caught = thrown.item == n / 3;
+        }
+        EXPECT_TRUE(caught);
+        EXPECT_EQ(answers(pr), answers(P(arguments...))) << "after an exception, init()'s";
+        pr.throwAt(INT_MIN);
+        IntervalEnumerator quarter(1, n / 4);
+        inArena(0, [&] { runParallel(pr, quarter); });
+        P sequential(arguments...);
+        sequential.addEnumerator(&quarter);
+        sequential.run();
+        EXPECT_EQ(answers(pr), answers(sequential)) << "the run after the exception";
+    }
+};
+
+TEST_P(ParallelRunAgain, StartsFromInitAfterARunAndAfterAnException)
+{
+    startsFromInit<AtLeastOrThrow>(GetParam() / 2);
+    startsFromInit<LargestOrThrow>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Parallel,
+                         ParallelRunAgain,
+                         testing::Values(10000, 1000000),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::string(row.param < static_cast<int>(parallelCutoff)
+                                                    ? "OnePart"
+                                                    : "Parts");
+                         });
+
+/// The items asked in each part, by the part's number.
+using PartsAsked = std::vector<std::atomic<long long>>;
+
+/// Counts the items of [0, n), noting in `_asked` those asked in each part
+/// of `_size` items; cond() throws at `_at` and takes 50 ms at the first
+/// item of every other part, so that while the exception is on its way no
+/// thread gets through a part and starts the next.
+class PartsStarted : public Counting<int> {
+public:
+    PartsStarted(int at, int size, PartsAsked& asked) : _at(at), _size(size), _asked(&asked) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        ++(*_asked)[static_cast<std::size_t>(e / _size)];
+        if (e == _at) {
+            throw Thrown{e};
+        }
+        if (e % _size == 0 && e / _size != _at / _size) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+private:
+    int _at;
+    int _size;
+    PartsAsked* _asked;
+};
+
+class ParallelPartsAfterAThrow : public testing::TestWithParam<int> {};
+
+TEST_P(ParallelPartsAfterAThrow, AreNotStarted)
+{
+    const int threads = GetParam();
+    const auto size = static_cast<int>(partSize(parted));
+    // On one thread the parts are walked in order: those before the one
+    // that throws whole, none after it. On more, the part that throws is
+    // the first, at its first item: each other thread may be in one part
+    // when it throws, and starts no other.
+    const int part = threads == 1 ? 3 : 0;
+    const int at = threads == 1 ? part * size + 17 : 0;
+    IntervalEnumerator enor(0, static_cast<int>(parted) - 1);
+    PartsAsked asked(11);  // parted's parts
+    PartsStarted pr(at, size, asked);
+    EXPECT_THROW(inArena(threads, [&] { runParallel(pr, enor); }), Thrown);
+    int startedAfter = 0;
+    for (std::size_t i = 0; i != asked.size(); ++i) {
+        const auto p = static_cast<int>(i);
+        if (p < part) {
+            EXPECT_EQ(asked[i].load(), size) << "part " << p;
+        } else if (p == part) {
+            EXPECT_EQ(asked[i].load(), at - part * size + 1) << "part " << p;
+        } else if (asked[i].load() != 0) {
+            ++startedAfter;
+        }
+    }
+    EXPECT_LE(startedAfter, threads - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parallel,
+                         ParallelPartsAfterAThrow,
+                         testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return std::to_string(row.param) + "Threads";
+                         });
+
+/// The first item above 0: a 2 of the first part, which cond() takes
+/// 100 ms over, so that the other threads decide later parts first, each
+/// on a 10 + its part's number. Counts those in `_later`.
+class FirstPositive : public LinearSearch<int> {
+public:
+    explicit FirstPositive(std::atomic<int>& later) : _later(&later) {}
+
+protected:
+    bool cond(const int& e) const override
+    {
+        if (e == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } else if (e > 0) {
+            ++*_later;
+        }
+        return e > 0;
+    }
+
+private:
+    std::atomic<int>* _later;
+};
+
+class ParallelDecision : public testing::TestWithParam<int> {};
+
+TEST_P(ParallelDecision, TheFirstDecidingPartGivesTheItem)
+{
+    const std::size_t size = faktorialis::detail::ParallelParts(
+                                 parted, faktorialis::detail::ParallelParts::smallestSearch)
+                                 .size;
+    std::vector<int> items(parted, 0);
+    items[100] = 2;
+    for (std::size_t p = 1; p * size + 7 < parted; ++p) {
+        items[p * size + 7] = 10 + static_cast<int>(p);
+    }
+    RangeEnumerator enor(items);
+    std::atomic<int> later{0};
+    FirstPositive pr(later);
+    inArena(GetParam(), [&] { runParallel(pr, enor); });
+    EXPECT_TRUE(pr.result());
+    EXPECT_EQ(pr.item(), 2);
+    EXPECT_GT(later.load(), 0) << "no later part decided first: the row shows nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Parallel,
+                         ParallelDecision,
+                         testing::Values(2, 3, 0),
+                         [](const testing::TestParamInfo<int>& row) {
+                             return row.param == 0 ? std::string("AllThreads")
+                                                   : std::to_string(row.param) + "Threads";
                          });
 
 /// Counts its hooks' calls in `_hooks`.
