@@ -7,10 +7,11 @@
 //   primes below 1000000: 78498
 //
 // N is an int from 0 up; --threads K, an int from 1 up, runs the count on K
-// threads rather than on all of the machine's cores. The answer is the same
-// either way. Anything else on the command line is reported on standard
-// error with the usage, and the program exits with status 1, as it does when
-// the answer can't be written.
+// threads rather than on all of the machine's cores, on as many as there
+// are cores where K is more. The answer is the same either way. Anything else on the command line
+// is reported on standard error with the usage, and the program exits with status 1, as it does
+// when the answer can't be written.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -22,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include <oneapi/tbb/info.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include "intervalenumerator.hpp"
@@ -54,7 +56,10 @@ bool parse(const std::string& text, int least, int& value)
     return error == std::errc() && last == end && !text.empty() && value >= least;
 }
 
-/// The count below `n` on `threads` threads, 0 for all cores.
+/// The count below `n` on `threads` threads, 0 for all cores. An arena of
+/// more threads than the cores the process may run on would get no more
+/// (oneTBB's workers are as many as the cores, less one) and oneTBB would
+/// say so on standard error: the arena is of the cores then.
 unsigned long long count(int n, int threads)
 {
     IntervalEnumerator below(2, n - 1);
@@ -62,7 +67,7 @@ unsigned long long count(int n, int threads)
     if (threads == 0) {
         runParallel(pr, below);
     } else {
-        oneapi::tbb::task_arena arena(threads);
+        oneapi::tbb::task_arena arena(std::min(threads, oneapi::tbb::info::default_concurrency()));
         arena.execute([&] { runParallel(pr, below); });
     }
     return pr.result();
