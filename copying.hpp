@@ -75,6 +75,7 @@
 #else
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "detail/appending.hpp"
@@ -138,9 +139,21 @@ public:
     }
 
 private:
-    // runParallel() (parallel.hpp) settles the answers of the parts.
-    friend class detail::ParallelRun;
     Container _result{};
+
+    // How runParallel() (parallel.hpp) joins the parts of a Copying: a
+    // part's answer is its container; the later's values are added to the
+    // earlier's, in their order, as run() adds them.
+protected:
+    using ParallelPart = Container;
+    ParallelPart parallelPart() { return std::move(_result); }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const
+    {
+        for (auto& value : later) {
+            detail::append(into, std::move(value));
+        }
+    }
+    void parallelSettle(ParallelPart&& all) { _result = std::move(all); }
 };
 
 }  // namespace faktorialis

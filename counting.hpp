@@ -78,9 +78,15 @@ protected:
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
-    // runParallel() (parallel.hpp) settles the answers of the parts.
-    friend class detail::ParallelRun;
     unsigned long long _count = 0;
+
+    // How runParallel() (parallel.hpp) joins the parts of a Counting: a
+    // part's answer is its count; two join as their sum, exact beyond 2^32.
+protected:
+    using ParallelPart = unsigned long long;
+    ParallelPart parallelPart() { return _count; }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const { into += later; }
+    void parallelSettle(ParallelPart&& all) { _count = all; }
 };
 
 }  // namespace faktorialis

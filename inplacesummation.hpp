@@ -56,6 +56,7 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <type_traits>
 #include <utility>
 
 #include "procedure.hpp"
@@ -99,6 +100,49 @@ protected:
 
 private:
     Value _result{};
+
+    // How runParallel() (parallel.hpp) joins the parts of an
+    // InPlaceSummation: a part's answer is its result, folded from
+    // neutral(); two join by merge(earlier, later), which the computation
+    // defines. Without a merge() of its own, runParallel() doesn't compile.
+protected:
+    /// Folds `later` into `result`: `later` is the result of the items
+    /// that follow those of `result`, each folded from neutral(), and
+    /// `result` must become what the fold of all of them gives (for counts
+    /// in a map, each count of `later` added to `result`'s; for a string,
+    /// `later` appended). Only runParallel() calls it, on the calling
+    /// thread, once for each part after the first, in enumeration order;
+    /// run() never does. The default does nothing and tells runParallel()
+    /// that the computation can't be split.
+    virtual void merge(Value& /*result*/, Value&& /*later*/) const {}
+
+    using ParallelPart = Value;
+    ParallelPart parallelPart() { return std::move(_result); }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const
+    {
+        merge(into, std::move(later));
+    }
+    void parallelSettle(ParallelPart&& all) { _result = std::move(all); }
+    template <typename P>
+    static constexpr bool parallelSplits()
+    {
+        constexpr bool merges =
+            !std::is_same_v<decltype(mergeOf<P>(0)), decltype(&InPlaceSummation::merge)>;
+        static_assert(merges,
+                      "runParallel() can't split an InPlaceSummation that doesn't say how two "
+                      "partial results merge: define merge(Value& result, Value&& later), which "
+                      "folds later, the result of the items after result's, into result; or call "
+                      "run()");
+        return merges;
+    }
+
+private:
+    // &P::merge: InPlaceSummation's where P and the classes between don't
+    // declare their own, theirs or nothing (theirs not public) where they do.
+    template <typename P>
+    static auto mergeOf(int) -> decltype(&P::merge);
+    template <typename P>
+    static void mergeOf(...);
 };
 
 }  // namespace faktorialis

@@ -81,6 +81,7 @@
 #else
 
 #include <cstddef>
+#include <utility>
 
 #include "procedure.hpp"
 
@@ -215,10 +216,6 @@ private:
             });
     }
 
-private:
-    // runParallel() (parallel.hpp) settles the answers of the parts.
-    friend class detail::ParallelRun;
-
     mutable bool _result = optimist;
     mutable Item _item{};
     /// Within run(), the enumerator whose end() is known to be false for the
@@ -226,6 +223,35 @@ private:
     mutable const Enumerator<Item>* _known = nullptr;
     /// lendings() when _known was set: a lending since makes it stale.
     mutable std::size_t _knownLendings = 0;
+
+    // How runParallel() (parallel.hpp) joins the parts of a LinearSearch: a
+    // part's answer is whether an item of it decided and that item; a
+    // deciding part decides the whole, so the parts after it aren't
+    // started, and of two the earlier's decision stays.
+protected:
+    struct ParallelPart {
+        bool decided;
+        Item item;
+    };
+    ParallelPart parallelPart()
+    {
+        return {_result != optimist, std::move(_item)};
+    }
+    bool parallelDecides(const ParallelPart& part) const
+    {
+        return part.decided;
+    }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const
+    {
+        if (!into.decided) {
+            into = std::move(later);
+        }
+    }
+    void parallelSettle(ParallelPart&& all)
+    {
+        _result = all.decided ? !optimist : optimist;
+        _item = std::move(all.item);
+    }
 };
 
 }  // namespace faktorialis

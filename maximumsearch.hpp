@@ -157,11 +157,37 @@ public:
     }
 
 private:
-    // runParallel() (parallel.hpp) settles the answers of the parts.
-    friend class detail::ParallelRun;
     bool _found = false;
     Value _best{};
     Item _item{};
+
+    // How runParallel() (parallel.hpp) joins the parts of a MaximumSearch:
+    // a part's answers are found(), best() and item() of its walk; of two,
+    // the later replaces the earlier only where it found a strictly better
+    // value, so that on ties the earliest item stays, as in run().
+protected:
+    /// The flag stands between the value and the item: GCC would otherwise
+    /// store an int's value and item through one vector register, and keep
+    /// it in that register during the walk, at several times the cost of
+    /// each step.
+    struct ParallelPart {
+        Value best;
+        bool found;
+        Item item;
+    };
+    ParallelPart parallelPart() { return {std::move(_best), _found, std::move(_item)}; }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const
+    {
+        if (later.found && (!into.found || Compare()(later.best, into.best))) {
+            into = std::move(later);
+        }
+    }
+    void parallelSettle(ParallelPart&& all)
+    {
+        _found = all.found;
+        _best = std::move(all.best);
+        _item = std::move(all.item);
+    }
 };
 
 }  // namespace faktorialis

@@ -1,7 +1,6 @@
 /// @file
-/// @brief runParallel(): a Summation, Counting, MaximumSearch, LinearSearch,
-/// Copying or Partitioning run on every core, on oneTBB, with the answers
-/// run() gives.
+/// @brief runParallel(): a procedure of a pattern that says how its parts
+/// join, run on every core, on oneTBB, with the answers run() gives.
 ///
 /// runParallel(pr, enor) lends `enor` to `pr`, as addEnumerator(&enor) does,
 /// splits the walk into parts by the enumerator's splitting operations
@@ -23,38 +22,56 @@
 /// runParallel(pr, enor);            // pr.result() == 14285714
 /// @endcode
 ///
+/// The patterns that join are Summation, Counting, MaximumSearch,
+/// LinearSearch, Copying, Partitioning, and InPlaceSummation where the
+/// computation defines merge(): each header says what a part's answer is and
+/// how two join. How often each last digit occurs among [1, 10^6]:
+///
+/// @code
+/// #include <map>
+/// #include "intervalenumerator.hpp"
+///
+/// class LastDigits : public InPlaceSummation<int, std::map<int, long long>> {
+/// protected:
+///     void add(std::map<int, long long>& counts, const int& e) const override
+///     { ++counts[e % 10]; }
+///     void merge(std::map<int, long long>& counts, std::map<int, long long>&& later) const
+///     override { for (const auto& [digit, count] : later) counts[digit] += count; }
+/// };
+///
+/// IntervalEnumerator enor(1, 1000000);
+/// LastDigits pr;
+/// runParallel(pr, enor);            // pr.result().at(7) == 100000
+/// @endcode
+///
 /// How: each part is walked by a copy of `pr`, made after init() has reset
 /// the answers, over `enor.part(from, to)`, with the pattern's own run();
-/// the answers of the parts are then settled into `pr` on the calling
-/// thread, in enumeration order. The parts depend on the number of items
-/// alone, never on the number of threads or on timing. Below
+/// the answers of the parts are then joined and settled into `pr` on the
+/// calling thread, in enumeration order. The parts depend on the number of
+/// items alone, never on the number of threads or on timing. Below
 /// `parallelCutoff` items there is one part, walked on the calling thread:
 /// runParallel() is then run() on a copy.
 ///
-/// The answers, those of run() for each pattern:
-///  - Summation: result() is the fold of the parts' folds, each a run()
-///    from neutral(), combined with add() in enumeration order. Precondition:
-///    add() is associative and neutral() its identity (wrapping integer
-///    arithmetic qualifies, as do max, min, and string concatenation); the
-///    answer is then run()'s. The parts being fixed, the result is the same
-///    on every run and for every number of threads, floating point
-///    included, whose rounding makes it differ from run()'s in the last
-///    bits.
-///  - Counting: result() is the exact count, beyond 2^32 too.
-///  - MaximumSearch: found(), best() and item() as run() gives them: on
-///    ties, the earliest item.
-///  - LinearSearch: result() and item() as run() gives them, item() the
-///    first deciding item in enumeration order. Parts after one that has
-///    decided aren't started.
-///  - Copying and Partitioning: the containers as run() fills them, the
-///    parts' values appended in enumeration order.
+/// The answers are run()'s, as each pattern's join gives them: a
+/// Summation's is the fold of the parts' folds, each from neutral(),
+/// combined with add() in enumeration order, which is run()'s where add()
+/// is associative and neutral() its identity (wrapping integer arithmetic,
+/// max, min, string concatenation); the parts being fixed, it is the same
+/// on every run and for every number of threads, floating point included,
+/// whose rounding makes it differ from run()'s in the last bits. A
+/// Counting's count is exact beyond 2^32 too; a MaximumSearch keeps the
+/// earliest item on ties; a LinearSearch's item is the first deciding item
+/// in enumeration order, and the parts after one that has decided aren't
+/// started; Copying and Partitioning append the parts' values in
+/// enumeration order; an InPlaceSummation's result is the parts' results
+/// merged in enumeration order.
 ///
 /// Hooks: those of the pattern's run(), on the copies, each part's in the
 /// order run() calls them; the parts at the same time, from several threads.
-/// Hence the hooks a computation defines (neutral(), func(), add() and
-/// cond()), which are const, must not change state that the copies share
-/// (a static, a global, an object reached through a pointer member) unless
-/// it is safe from several threads at once. Where the hooks call no
+/// Hence the hooks a computation defines (neutral(), func(), add(), cond()
+/// and merge()), which are const, must not change state that the copies
+/// share (a static, a global, an object reached through a pointer member)
+/// unless it is safe from several threads at once. Where the hooks call no
 /// function the compiler can't see, each part's walk is as fast as run()'s,
 /// every call inlined. An exception from a hook or from the enumerator
 /// comes out of runParallel() unchanged where run() would throw it: the
@@ -68,14 +85,47 @@
 /// Without an enumerator, runParallel<E>(pr) throws MISSING_ENUMERATOR
 /// before any hook, as run() does.
 ///
+/// How a pattern joins: it declares, protected, with these names (the
+/// runner finds them by name from the procedure's class, and names no
+/// pattern):
+///  - `ParallelPart`, the type of a part's answers;
+///  - `ParallelPart parallelPart()`, on the copy that walked a part, on the
+///    thread that walked it, once its run() has returned: the part's
+///    answers (it may move them out: the copy is dropped next);
+///  - `void parallelJoin(ParallelPart& into, ParallelPart&& later) const`,
+///    on `pr`: `later`, the answers of the part after those `into` holds,
+///    joined to them;
+///  - `void parallelSettle(ParallelPart&& all)`, on `pr`: the answers of
+///    all parts joined become its answers;
+///  - optionally `bool parallelDecides(const ParallelPart& part) const`, on
+///    `pr`, on the thread of the part, once per part: whether the part's
+///    answers decide the whole, as a search's do; the parts after the
+///    first deciding one are then neither started nor joined, and parts
+///    are of 4096 items at least rather than 16384;
+///  - optionally `template <typename P> static constexpr bool
+///    parallelSplits()`: whether the pattern can split the procedure class
+///    P, a static_assert with its reason where it can't.
+///
+/// The order: init() on `pr`; the parts' walks and parallelPart(), with
+/// parallelDecides() after each, on oneTBB's threads; then, on the calling
+/// thread, the first part's answers joined with parallelJoin() to each
+/// later one's in enumeration order, and parallelSettle() once. Below the
+/// cut-off: init(), the one part's walk and parallelPart(), then
+/// parallelSettle(). After an exception neither parallelJoin() nor
+/// parallelSettle() is called. The answers are exactly run()'s where the
+/// answers of a walk over the items of two parts one after the other are
+/// parallelJoin() of those of each part's walk, and parallelSettle() makes
+/// them the procedure's answers as run() would leave them.
+///
 /// What it can split (each a compile error that says why, where it can't):
-///  - the procedure derives from one of the six patterns, and keeps the
+///  - the procedure derives from a pattern that joins, and keeps the
 ///    pattern's first(), whileCond(), loopCond() and body(): a walk that
 ///    stops, starts or steps differently depends on the items before each
 ///    part, and only run() keeps its meaning;
-///  - its class is copy-constructible, and is the object's own class: run
-///    on a reference to a base, or where the object is of a class derived
-///    from P, runParallel() calls pr.run() instead;
+///  - its class is copy-constructible and not final (the runner reaches the
+///    protected hooks above through a class derived from it), and is the
+///    object's own class: run on a reference to a base, or where the object
+///    is of a class derived from P, runParallel() calls pr.run() instead;
 ///  - the enumerator is an IntervalEnumerator, a RangeEnumerator over
 ///    random-access iterators or a class with the splitting operations of
 ///    enumerator.hpp, and is of that very class (one derived from it is
@@ -84,9 +134,9 @@
 ///
 /// Cost: the threads of oneTBB's current arena (tbb::task_arena and
 /// tbb::global_control limit them), parts of at least 16384 items (4096
-/// for a LinearSearch) and at most 65536 parts; per part a copy of the
-/// procedure, and one partial answer and a pointer for its exception held
-/// until the end. Link oneTBB: the CMake target
+/// where parts decide, as a LinearSearch's do) and at most 65536 parts;
+/// per part a copy of the procedure, and one partial answer and a pointer
+/// for its exception held until the end. Link oneTBB: the CMake target
 /// faktorialis::parallel, the pkg-config module faktorialis-parallel or the
 /// Meson dependency faktorialis-parallel bring it.
 #ifndef FAKTORIALIS_PARALLEL_HPP
@@ -124,10 +174,13 @@
 #include <sanitizer/tsan_interface.h>
 #endif
 
+#include "enumerator.hpp"
+#include "procedure.hpp"
+// The framework's patterns that join, for programs that include this
+// header alone; the runner names none of them.
 #include "copying.hpp"
 #include "counting.hpp"
-#include "detail/appending.hpp"
-#include "enumerator.hpp"
+#include "inplacesummation.hpp"
 #include "linearsearch.hpp"
 #include "maximumsearch.hpp"
 #include "partitioning.hpp"
@@ -157,10 +210,11 @@ struct Splittable<E,
 
 /// How runParallel() splits `items` items: one part below parallelCutoff,
 /// else parts of `size` items (the last one shorter), at least `least`
-/// (16384; 4096 for a LinearSearch, whose parts after the deciding one are
-/// skipped, so that fewer are walked in vain and the last ones before it
-/// are shared out more evenly) and so many that there are at most 65536
-/// parts. A function of the number of items and the pattern alone.
+/// (16384; 4096 where a part's answers may decide the whole, as a
+/// search's do: the parts after the deciding one are skipped, so that fewer
+/// are walked in vain and the last ones before it are shared out more
+/// evenly) and so many that there are at most 65536 parts. A function of
+/// the number of items and of whether parts decide alone.
 struct ParallelParts {
     explicit ParallelParts(unsigned long long n, unsigned long long least = smallest)
         : items(n),
@@ -225,8 +279,139 @@ private:
     const void* _end;
 };
 
-/// The runner of runParallel(): a friend of the patterns, for their
-/// answers, their init() and Summation's add().
+/// The class of a pointer to member: C for `T C::*`.
+template <typename M>
+struct MemberClass {
+    using type = void;
+};
+template <typename T, typename C>
+struct MemberClass<T C::*> {
+    using type = C;
+};
+
+/// What runParallel() asks of a procedure class P, through a class derived
+/// from it, so that P's protected members are in reach: the pattern whose
+/// join contract (the file's documentation) it has, found by the name
+/// parallelPart, and whether P keeps that pattern's walk. Never
+/// constructed.
+template <typename P>
+class ParallelJoin : public P {
+    // The class that declares what a name finds from P, or void where it
+    // finds nothing or nothing in reach (a member P makes private).
+    template <typename Q = ParallelJoin>
+    static auto partOf(int) -> typename MemberClass<decltype(&Q::parallelPart)>::type;
+    static void partOf(...);
+    template <typename Q = ParallelJoin>
+    static auto firstOf(int) -> typename MemberClass<decltype(&Q::first)>::type;
+    static void firstOf(...);
+    template <typename Q = ParallelJoin>
+    static auto whileCondOf(int) -> typename MemberClass<decltype(&Q::whileCond)>::type;
+    static void whileCondOf(...);
+    template <typename Q = ParallelJoin>
+    static auto loopCondOf(int) -> typename MemberClass<decltype(&Q::loopCond)>::type;
+    static void loopCondOf(...);
+    template <typename Q = ParallelJoin>
+    static auto bodyOf(int) -> typename MemberClass<decltype(&Q::body)>::type;
+    static void bodyOf(...);
+    template <typename Q = ParallelJoin>
+    static auto splitsOf(int) -> decltype(Q::template parallelSplits<P>(), std::true_type());
+    static std::false_type splitsOf(...);
+
+    // Whether the hook a name finds is the pattern's or one of its bases'.
+    template <typename Declared>
+    static constexpr bool kept()
+    {
+        if constexpr (std::is_void_v<Declared>) {
+            return false;
+        } else {
+            return std::is_base_of_v<Declared, Pattern>;
+        }
+    }
+
+public:
+    ParallelJoin() = delete;
+
+    /// The pattern whose join contract P keeps, or void.
+    using Pattern = decltype(partOf(0));
+    /// Whether P's first(), whileCond(), loopCond() and body() are the
+    /// pattern's, and the pattern's own conditions on P hold; each reason
+    /// it isn't is a static_assert, and only the first fails.
+    static constexpr bool keepsWalk()
+    {
+        constexpr bool first = kept<decltype(firstOf(0))>();
+        constexpr bool whileCond = kept<decltype(whileCondOf(0))>();
+        constexpr bool loopCond = kept<decltype(loopCondOf(0))>();
+        constexpr bool body = kept<decltype(bodyOf(0))>();
+        static_assert(first,
+                      "runParallel() can't split a procedure that overrides first(): each part "
+                      "starts at its own first item; call run()");
+        static_assert(!first || whileCond,
+                      "runParallel() can't split a procedure that overrides whileCond(): whether "
+                      "the walk reaches a part depends on the items before it; call run()");
+        static_assert(!first || !whileCond || loopCond,
+                      "runParallel() can't split a procedure that overrides loopCond(): each part "
+                      "is walked with the pattern's own test of a step; call run()");
+        static_assert(!first || !whileCond || !loopCond || body,
+                      "runParallel() can't split a procedure that overrides body(): each part's "
+                      "answer is settled as the pattern's body() gives it; call run()");
+        if constexpr (first && whileCond && loopCond && body) {
+            if constexpr (decltype(splitsOf(0))::value) {
+                return ParallelJoin::template parallelSplits<P>();
+            } else {
+                return true;
+            }
+        } else {
+            return false;
+        }
+    }
+};
+
+/// The hooks of the join contract of a Pattern, reached through a class
+/// derived from it. Never constructed.
+template <typename Pattern>
+class ParallelHooks : public Pattern {
+    template <typename Q = ParallelHooks>
+    static auto decidesOf(int) -> decltype(&Q::parallelDecides, std::true_type());
+    static std::false_type decidesOf(...);
+
+public:
+    ParallelHooks() = delete;
+
+    /// A part's answers.
+    using Part = typename ParallelHooks::ParallelPart;
+    /// Whether a part's answers can decide the whole, as a search's do.
+    static constexpr bool decides = decltype(decidesOf(0))::value;
+
+    /// The enumerator lent to `pr`.
+    static auto* lent(Pattern& pr) { return pr.*(&ParallelHooks::_enor); }
+    /// pr.init(), the procedure's own where it has one.
+    static void start(Pattern& pr) { (pr.*(&ParallelHooks::init))(); }
+    /// The answers of the part `local` has walked.
+    static Part part(Pattern& local) { return (local.*(&ParallelHooks::parallelPart))(); }
+    /// `later` joined to `into`, on `pr`.
+    static void join(const Pattern& pr, Part& into, Part&& later)
+    {
+        (pr.*(&ParallelHooks::parallelJoin))(into, std::move(later));
+    }
+    /// `all`, the parts joined, become `pr`'s answers.
+    static void settle(Pattern& pr, Part&& all)
+    {
+        (pr.*(&ParallelHooks::parallelSettle))(std::move(all));
+    }
+    /// Whether `part` decides the whole.
+    static bool decidesAll(const Pattern& pr, const Part& part)
+    {
+        if constexpr (decides) {
+            return (pr.*(&ParallelHooks::parallelDecides))(part);
+        } else {
+            static_cast<void>(pr);
+            static_cast<void>(part);
+            return false;
+        }
+    }
+};
+
+/// The runner of runParallel().
 class ParallelRun {
 public:
     /// Whether runParallel() can split P over E; each reason it can't is a
@@ -234,14 +419,24 @@ public:
     template <typename E, typename P>
     static constexpr bool splits()
     {
-        using Pattern = std::remove_pointer_t<decltype(patternOf(static_cast<P*>(nullptr)))>;
-        constexpr bool pattern = !std::is_void_v<Pattern>;
-        static_assert(pattern,
-                      "runParallel() runs a Summation, Counting, MaximumSearch, LinearSearch, "
-                      "Copying or Partitioning: the procedure derives from none of them");
-        if constexpr (pattern) {
-            if constexpr (keepsHooks<P, Pattern>()) {
-                return splitsOver<E, P, decltype(itemOf(static_cast<Pattern*>(nullptr)))>();
+        constexpr bool open = !std::is_final_v<P>;
+        static_assert(open,
+                      "runParallel() reaches the procedure's hooks through a class derived from "
+                      "its class: the class can't be final");
+        if constexpr (open) {
+            using Pattern = typename ParallelJoin<P>::Pattern;
+            constexpr bool joins = !std::is_void_v<Pattern>;
+            static_assert(joins,
+                          "runParallel() splits a procedure whose pattern says how the answers "
+                          "of two parts join (parallelPart(), parallelJoin() and "
+                          "parallelSettle(), parallel.hpp): this procedure's pattern doesn't; "
+                          "call run()");
+            if constexpr (joins) {
+                if constexpr (ParallelJoin<P>::keepsWalk()) {
+                    return splitsOver<E, P, decltype(itemOf(static_cast<Pattern*>(nullptr)))>();
+                } else {
+                    return false;
+                }
             } else {
                 return false;
             }
@@ -254,11 +449,13 @@ public:
     template <typename E, typename P>
     static void run(P& pr)
     {
-        using Pattern = std::remove_pointer_t<decltype(patternOf(static_cast<P*>(nullptr)))>;
-        Pattern& pattern = pr;
-        Enumerator<decltype(itemOf(&pattern))>* const lent = pattern._enor;
+        // The pattern's hooks, reached through the pattern itself: P's own
+        // overrides of init(), private ones too, are called as virtuals.
+        using Join = ParallelHooks<typename ParallelJoin<P>::Pattern>;
+        using Part = typename Join::Part;
+        const auto* const lent = Join::lent(pr);
         if (lent == nullptr) {
-            throw Pattern::MISSING_ENUMERATOR;
+            throw P::MISSING_ENUMERATOR;
         }
         // Parts of another class than the object's would walk other items,
         // copies of another class than the procedure's call other hooks.
@@ -267,18 +464,17 @@ public:
             return;
         }
         const E& enor = static_cast<const E&>(*lent);
-        pattern.init();
+        Join::start(pr);
         const ParallelParts parts(enor.itemCount(),
-                                  isSearch(&pattern) ? ParallelParts::smallestSearch
-                                                     : ParallelParts::smallest);
-        using Partial = decltype(partialOf(std::declval<Pattern&>()));
-        std::vector<std::optional<Partial>> partials(parts.count);
+                                  Join::decides ? ParallelParts::smallestSearch
+                                                : ParallelParts::smallest);
+        std::vector<std::optional<Part>> partials(parts.count);
         if (parts.count == 1) {
-            walk<Pattern>(pr, enor, 0, parts.items, partials[0]);
-            settle(pattern, partials);
+            walk(pr, enor, 0, parts.items, partials[0]);
+            settle(pr, partials, 1);
             return;
         }
-        // The first part that has decided a search, and the first whose
+        // The first part that has decided the whole, and the first whose
         // walk has thrown, with what it threw: later ones aren't started.
         std::atomic<std::size_t> decided(parts.count);
         std::atomic<std::size_t> failed(parts.count);
@@ -301,13 +497,13 @@ public:
                             return;
                         }
                         try {
-                            walk<Pattern>(pr, enor, parts.from(i), parts.to(i), partials[i]);
+                            walk(pr, enor, parts.from(i), parts.to(i), partials[i]);
                         } catch (...) {
                             errors[i] = std::current_exception();
                             lower(failed, i);
                             return;
                         }
-                        if (decides(*partials[i])) {
+                        if (Join::decidesAll(pr, *partials[i])) {
                             lower(decided, i);
                         }
                     }
@@ -322,10 +518,10 @@ public:
         const std::size_t needed = std::min(decided.load(), parts.count - 1) + 1;
         if (!std::all_of(partials.begin(),
                          std::next(partials.begin(), static_cast<std::ptrdiff_t>(needed)),
-                         [](const std::optional<Partial>& part) { return part.has_value(); })) {
+                         [](const std::optional<Part>& part) { return part.has_value(); })) {
             return;
         }
-        settle(pattern, partials);
+        settle(pr, partials, needed);
     }
 
 private:
@@ -337,75 +533,9 @@ private:
         }
     }
 
-    // The pattern a procedure derives from, or void.
-    template <typename Item, typename Value>
-    static Summation<Item, Value>* patternOf(Summation<Item, Value>*);
-    template <typename Item>
-    static Counting<Item>* patternOf(Counting<Item>*);
-    template <typename Item, typename Value, typename Compare>
-    static MaximumSearch<Item, Value, Compare>* patternOf(MaximumSearch<Item, Value, Compare>*);
-    template <typename Item, bool optimist>
-    static LinearSearch<Item, optimist>* patternOf(LinearSearch<Item, optimist>*);
-    template <typename Item, typename Value, typename Container>
-    static Copying<Item, Value, Container>* patternOf(Copying<Item, Value, Container>*);
-    template <typename Item, typename Value, typename Container>
-    static Partitioning<Item, Value, Container>* patternOf(Partitioning<Item, Value, Container>*);
-    static void* patternOf(...);
-    // Whether a pattern is a LinearSearch.
-    template <typename Item, bool optimist>
-    static constexpr bool isSearch(const LinearSearch<Item, optimist>*)
-    {
-        return true;
-    }
-    static constexpr bool isSearch(const void*) { return false; }
     // The items of a procedure.
     template <typename Item, typename Value, typename Compare, bool optimist>
     static Item itemOf(Procedure<Item, Value, Compare, optimist>*);
-
-    // Whether P's first(), whileCond(), loopCond() and body() are the
-    // pattern's: where P or a class between declares its own, either the
-    // member pointer's class differs or, the member being protected in a
-    // class this one is no friend of, it can't be named.
-    template <typename P, typename Pattern>
-    static auto ownFirst(int) -> std::is_same<decltype(&P::first), decltype(&Pattern::first)>;
-    template <typename P, typename Pattern>
-    static std::false_type ownFirst(...);
-    template <typename P, typename Pattern>
-    static auto ownWhileCond(int)
-        -> std::is_same<decltype(&P::whileCond), decltype(&Pattern::whileCond)>;
-    template <typename P, typename Pattern>
-    static std::false_type ownWhileCond(...);
-    template <typename P, typename Pattern>
-    static auto ownLoopCond(int)
-        -> std::is_same<decltype(&P::loopCond), decltype(&Pattern::loopCond)>;
-    template <typename P, typename Pattern>
-    static std::false_type ownLoopCond(...);
-    template <typename P, typename Pattern>
-    static auto ownBody(int) -> std::is_same<decltype(&P::body), decltype(&Pattern::body)>;
-    template <typename P, typename Pattern>
-    static std::false_type ownBody(...);
-
-    template <typename P, typename Pattern>
-    static constexpr bool keepsHooks()
-    {
-        constexpr bool first = decltype(ownFirst<P, Pattern>(0))::value;
-        constexpr bool whileCond = decltype(ownWhileCond<P, Pattern>(0))::value;
-        constexpr bool loopCond = decltype(ownLoopCond<P, Pattern>(0))::value;
-        constexpr bool body = decltype(ownBody<P, Pattern>(0))::value;
-        static_assert(first,
-                      "runParallel() can't split a procedure that overrides first(): each part "
-                      "starts at its own first item; call run()");
-        static_assert(!first || whileCond,
-                      "runParallel() can't split a procedure that overrides whileCond(): whether "
-                      "the walk reaches a part depends on the items before it; call run()");
-        static_assert(!first || !whileCond || loopCond,
-                      "runParallel() can't split a procedure that overrides loopCond(): each part "
-                      "is walked with the pattern's own test of a step; call run()");
-        static_assert(!first || !whileCond || !loopCond || body,
-                      "runParallel() can't split a procedure that overrides body(): each part's "
-                      "answer is settled as the pattern's body() gives it; call run()");
-        return first && whileCond && loopCond && body;
-    }
 
     template <typename E, typename P, typename Item>
     static constexpr bool splitsOver()
@@ -427,163 +557,33 @@ private:
         return copies && splittable && items;
     }
 
-    /// One part, [from, to), walked by a copy of `pr`: its partial answer
-    /// into `partial`.
-    template <typename Pattern, typename P, typename E, typename Partial>
+    /// One part, [from, to), walked by a copy of `pr`: its answers into
+    /// `partial`.
+    template <typename P, typename E, typename Part>
     static void walk(const P& pr,
                      const E& enor,
                      unsigned long long from,
                      unsigned long long to,
-                     std::optional<Partial>& partial)
+                     std::optional<Part>& partial)
     {
         P local(pr);
         E part = enor.part(from, to);
         local.addEnumerator(&part);
         local.run();
-        partial.emplace(partialOf(static_cast<Pattern&>(local)));
+        partial.emplace(ParallelHooks<typename ParallelJoin<P>::Pattern>::part(local));
     }
 
-    // The partial answer of a walked part, and whether it decides a search.
-    template <typename Item, typename Value>
-    static Value partialOf(Summation<Item, Value>& local)
+    /// The answers of the first `count` parts joined in enumeration order
+    /// and settled into `pr`.
+    template <typename P, typename Part>
+    static void settle(P& pr, std::vector<std::optional<Part>>& partials, std::size_t count)
     {
-        return std::move(local._result);
-    }
-    template <typename Item>
-    static unsigned long long partialOf(Counting<Item>& local)
-    {
-        return local._count;
-    }
-    /// A part's best value and item, where it found one. The flag stands
-    /// between them: GCC would otherwise store an int's value and item
-    /// through one vector register, and keep it in that register during
-    /// the walk, at several times the cost of each step.
-    template <typename Item, typename Value>
-    struct Best {
-        Value best;
-        bool found;
-        Item item;
-    };
-    template <typename Item, typename Value, typename Compare>
-    static Best<Item, Value> partialOf(MaximumSearch<Item, Value, Compare>& local)
-    {
-        return {std::move(local._best), local._found, std::move(local._item)};
-    }
-    /// The deciding item, wrapped so that a search's partial answer is
-    /// told apart by its type.
-    template <typename Item>
-    struct Decision {
-        std::optional<Item> item;
-    };
-    template <typename Item, bool optimist>
-    static Decision<Item> partialOf(LinearSearch<Item, optimist>& local)
-    {
-        if (local._result == optimist) {
-            return {std::nullopt};
+        using Join = ParallelHooks<typename ParallelJoin<P>::Pattern>;
+        Part all = std::move(*partials[0]);
+        for (std::size_t i = 1; i != count; ++i) {
+            Join::join(pr, all, std::move(*partials[i]));
         }
-        return {std::move(local._item)};
-    }
-    template <typename Item, typename Value, typename Container>
-    static Container partialOf(Copying<Item, Value, Container>& local)
-    {
-        return std::move(local._result);
-    }
-    template <typename Item, typename Value, typename Container>
-    static std::pair<Container, Container> partialOf(Partitioning<Item, Value, Container>& local)
-    {
-        return {std::move(local._accepted), std::move(local._rejected)};
-    }
-    template <typename Item>
-    static bool decides(const Decision<Item>& partial)
-    {
-        return partial.item.has_value();
-    }
-    template <typename Partial>
-    static bool decides(const Partial& /*partial*/)
-    {
-        return false;
-    }
-
-    // The answers of the parts settled into the procedure, in enumeration
-    // order; all there but a search's after the deciding one.
-    template <typename Item, typename Value>
-    static void settle(Summation<Item, Value>& pr, std::vector<std::optional<Value>>& partials)
-    {
-        auto part = partials.begin();
-        Value total = std::move(**part);
-        for (++part; part != partials.end(); ++part) {
-            total = pr.add(total, **part);
-        }
-        pr._result = std::move(total);
-    }
-    template <typename Item>
-    static void settle(Counting<Item>& pr, std::vector<std::optional<unsigned long long>>& partials)
-    {
-        unsigned long long total = 0;
-        for (const std::optional<unsigned long long>& part : partials) {
-            total += *part;
-        }
-        pr._count = total;
-    }
-    template <typename Item, typename Value, typename Compare>
-    static void settle(MaximumSearch<Item, Value, Compare>& pr,
-                       std::vector<std::optional<Best<Item, Value>>>& partials)
-    {
-        for (std::optional<Best<Item, Value>>& part : partials) {
-            if (part->found && (!pr._found || Compare()(part->best, pr._best))) {
-                pr._found = true;
-                pr._best = std::move(part->best);
-                pr._item = std::move(part->item);
-            }
-        }
-    }
-    template <typename Item, bool optimist>
-    static void settle(LinearSearch<Item, optimist>& pr,
-                       std::vector<std::optional<Decision<Item>>>& partials)
-    {
-        for (std::optional<Decision<Item>>& part : partials) {
-            if (!part) {
-                return;
-            }
-            if (part->item) {
-                pr._result = !optimist;
-                pr._item = std::move(*part->item);
-                return;
-            }
-        }
-    }
-    template <typename Item, typename Value, typename Container>
-    static void settle(Copying<Item, Value, Container>& pr,
-                       std::vector<std::optional<Container>>& partials)
-    {
-        concatenate(pr._result, partials, [](Container& part) -> Container& { return part; });
-    }
-    template <typename Item, typename Value, typename Container>
-    static void settle(Partitioning<Item, Value, Container>& pr,
-                       std::vector<std::optional<std::pair<Container, Container>>>& partials)
-    {
-        using Sides = std::pair<Container, Container>;
-        concatenate(pr._accepted, partials, [](Sides& part) -> Container& { return part.first; });
-        concatenate(pr._rejected, partials, [](Sides& part) -> Container& { return part.second; });
-    }
-
-    /// `out` becomes the containers side(partial) one after another.
-    template <typename Container, typename Partial, typename Side>
-    static void
-    concatenate(Container& out, std::vector<std::optional<Partial>>& partials, Side side)
-    {
-        std::size_t total = 0;
-        for (std::optional<Partial>& part : partials) {
-            total += side(*part).size();
-        }
-        auto part = partials.begin();
-        out = std::move(side(**part));
-        detail::reserve(out, total);
-        for (++part; part != partials.end(); ++part) {
-            for (auto& value : side(**part)) {
-                detail::append(out, std::move(value));
-            }
-        }
+        Join::settle(pr, std::move(all));
     }
 };
 

@@ -64,6 +64,7 @@
 #else
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "detail/appending.hpp"
@@ -143,10 +144,32 @@ public:
     }
 
 private:
-    // runParallel() (parallel.hpp) settles the answers of the parts.
-    friend class detail::ParallelRun;
     Container _accepted{};
     Container _rejected{};
+
+    // How runParallel() (parallel.hpp) joins the parts of a Partitioning: a
+    // part's answers are its two containers; the later's values are added
+    // to the earlier's, side by side, in their order, as run() adds them.
+protected:
+    struct ParallelPart {
+        Container accepted;
+        Container rejected;
+    };
+    ParallelPart parallelPart() { return {std::move(_accepted), std::move(_rejected)}; }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const
+    {
+        for (auto& value : later.accepted) {
+            detail::append(into.accepted, std::move(value));
+        }
+        for (auto& value : later.rejected) {
+            detail::append(into.rejected, std::move(value));
+        }
+    }
+    void parallelSettle(ParallelPart&& all)
+    {
+        _accepted = std::move(all.accepted);
+        _rejected = std::move(all.rejected);
+    }
 };
 
 }  // namespace faktorialis

@@ -171,12 +171,6 @@
 /// framework header.
 namespace faktorialis {
 
-namespace detail {
-/// runParallel()'s runner (parallel.hpp): a friend of each pattern it runs,
-/// for the answers it settles and the hooks it combines parts with.
-class ParallelRun;
-}  // namespace detail
-
 /// The loop over one Enumerator<Item>, computing values of type Value.
 /// Calling order for a user: construct the derived procedure, addEnumerator(),
 /// run(), then read the result through the derived class. Not thread-safe;

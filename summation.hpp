@@ -58,6 +58,8 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <utility>
+
 #include "procedure.hpp"
 
 namespace faktorialis {
@@ -101,9 +103,17 @@ protected:
     [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
-    // runParallel() (parallel.hpp) settles the answers of the parts.
-    friend class detail::ParallelRun;
     Value _result{};
+
+    // How runParallel() (parallel.hpp) joins the parts of a Summation: a
+    // part's answer is its fold, from neutral(); two join as add(earlier,
+    // later). With add() associative and neutral() its identity, the parts'
+    // folds joined in enumeration order are run()'s fold.
+protected:
+    using ParallelPart = Value;
+    ParallelPart parallelPart() { return std::move(_result); }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const { into = add(into, later); }
+    void parallelSettle(ParallelPart&& all) { _result = std::move(all); }
 };
 
 }  // namespace faktorialis

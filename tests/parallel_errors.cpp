@@ -23,6 +23,8 @@
 #define FAKTORIALIS_CASE_ownEnumerator 8
 #define FAKTORIALIS_CASE_publicOverride 9
 #define FAKTORIALIS_CASE_splits 10
+#define FAKTORIALIS_CASE_noMerge 11
+#define FAKTORIALIS_CASE_finalClass 12
 // NOLINTEND(cppcoreguidelines-macro-usage)
 
 namespace {
@@ -74,6 +76,24 @@ protected:
     void add(long long& a, const int& e) const override { a += e; }
 };
 
+/// Folded, with the merge of two partial sums.
+class Merged : public Folded {
+protected:
+    void merge(long long& a, long long&& later) const override { a += later; }
+};
+
+/// A procedure of no pattern.
+class Plain : public Procedure<int> {
+protected:
+    void init() override {}
+    void body(const int& /*e*/) override {}
+};
+
+class Sealed final : public Counting<int> {
+protected:
+    bool cond(const int& e) const override { return e % 2 == 0; }
+};
+
 /// An enumerator without the splitting operations.
 class Countdown : public Enumerator<int> {
 public:
@@ -92,8 +112,14 @@ void compiled()
 {
     IntervalEnumerator enor(1, 100);
 #if CASE(noPattern)
+    Plain plain;
+    runParallel(plain, enor);
+#elif CASE(noMerge)
     Folded folded;
     runParallel(folded, enor);
+#elif CASE(finalClass)
+    Sealed sealed;
+    runParallel(sealed, enor);
 #elif CASE(listRange)
     std::list<int> items{1, 2, 3};
     RangeEnumerator range(items);
@@ -114,6 +140,8 @@ void compiled()
     runParallel(evens, range);
     Decided decided;
     runParallel<IntervalEnumerator>(decided);
+    Merged merged;
+    runParallel(merged, range);
 #else
     Evens evens;
     runParallel(evens, enor);

@@ -22,6 +22,7 @@
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include "inplacesummation.hpp"
 #include "intervalenumerator.hpp"
 #include "parallel.hpp"
 #include "rangeenumerator.hpp"
@@ -75,6 +76,18 @@ protected:
     {
         return {a.first * b.first, b.first * a.second + b.second};
     }
+};
+
+/// The last digit of each multiple of 3, appended in place: the parts'
+/// strings merged in enumeration order.
+class Digits : public InPlaceSummation<int, std::string> {
+protected:
+    void add(std::string& digits, const int& e) const override
+    {
+        digits.push_back(static_cast<char>('0' + (e % 10 + 10) % 10));
+    }
+    bool cond(const int& e) const override { return e % 3 == 0; }
+    void merge(std::string& digits, std::string&& later) const override { digits += later; }
 };
 
 class Thirds : public Counting<int> {
@@ -139,6 +152,10 @@ auto answers(const Summation<int, unsigned>& pr)
     return pr.result();
 }
 auto answers(const Summation<int, Affine>& pr)
+{
+    return pr.result();
+}
+auto answers(const InPlaceSummation<int, std::string>& pr)
 {
     return pr.result();
 }
@@ -300,6 +317,7 @@ TEST_P(EveryPattern, AnswersAsRun)
     same<SevenSum>();
     same<Product>();
     same<Composed>();
+    same<Digits>();
     same<Thirds>();
     same<Largest>();
     same<Smallest>();
