@@ -98,8 +98,9 @@
 ///  - `void parallelSettle(ParallelPart&& all)`, on `pr`: the answers of
 ///    all parts joined become its answers;
 ///  - optionally `bool parallelDecides(const ParallelPart& part) const`, on
-///    `pr`, on the thread of the part, once per part: whether the part's
-///    answers decide the whole, as a search's do; the parts after the
+///    `pr`, on the thread of the part, once per part (from several threads
+///    at once: it reads `part` alone): whether the part's answers decide
+///    the whole, as a search's do; the parts after the
 ///    first deciding one are then neither started nor joined, and parts
 ///    are of 4096 items at least rather than 16384;
 ///  - optionally `template <typename P> static constexpr bool
