@@ -90,6 +90,54 @@ protected:
     void merge(std::string& digits, std::string&& later) const override { digits += later; }
 };
 
+/// A pattern of one's own, which parallel.hpp has never heard of: the
+/// smallest and the largest item, its parts joined by its own hooks.
+class Extremes : public Procedure<int> {
+public:
+    std::tuple<bool, int, int> extremes() const { return {_any, _low, _high}; }
+
+protected:
+    void init() override
+    {
+        _any = false;
+        _low = 0;
+        _high = 0;
+    }
+    void body(const int& e) override
+    {
+        _low = _any ? std::min(_low, e) : e;
+        _high = _any ? std::max(_high, e) : e;
+        _any = true;
+    }
+
+    struct ParallelPart {
+        bool any;
+        int low;
+        int high;
+    };
+    ParallelPart parallelPart() { return {_any, _low, _high}; }
+    void parallelJoin(ParallelPart& into, ParallelPart&& later) const
+    {
+        if (!into.any) {
+            into = later;
+        } else if (later.any) {
+            into.low = std::min(into.low, later.low);
+            into.high = std::max(into.high, later.high);
+        }
+    }
+    void parallelSettle(ParallelPart&& all)
+    {
+        _any = all.any;
+        _low = all.low;
+        _high = all.high;
+    }
+
+private:
+    bool _any = false;
+    int _low = 0;
+    int _high = 0;
+};
+
 class Thirds : public Counting<int> {
 protected:
     bool cond(const int& e) const override { return e % 3 == 0; }
@@ -158,6 +206,10 @@ auto answers(const Summation<int, Affine>& pr)
 auto answers(const InPlaceSummation<int, std::string>& pr)
 {
     return pr.result();
+}
+auto answers(const Extremes& pr)
+{
+    return pr.extremes();
 }
 auto answers(const Counting<int>& pr)
 {
@@ -318,6 +370,7 @@ TEST_P(EveryPattern, AnswersAsRun)
     same<Product>();
     same<Composed>();
     same<Digits>();
+    same<Extremes>();
     same<Thirds>();
     same<Largest>();
     same<Smallest>();
