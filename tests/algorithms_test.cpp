@@ -542,8 +542,8 @@ const std::array<Row, 19> kRows{{
      [](Enumerator<int>& enor, const Hooks& hooks) {
          return text(faktorialis::copy<std::set<long long>>(
              enor,
-             [&](int e) { return hooks.cond("cond", e, e % 2 != 0); },
-             [&](int e) { return hooks.func(e, 1LL * e * e); }));
+             [&](int e) { return hooks.func(e, 1LL * e * e); },
+             [&](int e) { return hooks.cond("cond", e, e % 2 != 0); }));
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
          OddSquares pr(hooks);
@@ -554,8 +554,8 @@ const std::array<Row, 19> kRows{{
      [](Enumerator<int>& enor, const Hooks& hooks) {
          const auto parts = partition(
              enor,
-             [&](int e) { return hooks.cond("cond", e, e < 0); },
-             [&](int e) { return hooks.func(e, e * 10); });
+             [&](int e) { return hooks.func(e, e * 10); },
+             [&](int e) { return hooks.cond("cond", e, e < 0); });
          return text(parts.accepted) + "/ " + text(parts.rejected);
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
@@ -570,8 +570,8 @@ const std::array<Row, 19> kRows{{
          const auto count = write(
              out,
              enor,
-             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              [&](int e) { return hooks.func(e, e * e); },
+             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              ", ");
          return written(count, out);
      },
@@ -587,8 +587,8 @@ const std::array<Row, 19> kRows{{
          return std::to_string(write(
              out,
              enor,
-             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              [&](int e) { return hooks.func(e, e * e); },
+             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              ", "));
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
