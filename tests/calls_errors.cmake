@@ -27,6 +27,10 @@ set(cases
   "partitionFuncCond|faktorialis::partition\\(enor, func, cond\\): ${cond}"
   "writeFunc|faktorialis::write\\(out, enor, func, cond, separator\\): the first lambda is the func, the value written, and this one returns bool, to write the items that have a property, call write\\(out, enor, faktorialis::itself, cond\\)"
   "writeCond|faktorialis::write\\(out, enor, func, cond, separator\\): ${cond}"
+  "togetherNoProcedure|faktorialis::runTogether\\(enor, procedures...\\): each procedure must be a Procedure, not const, whose Item is the enumerator's"
+  "togetherItem|faktorialis::runTogether\\(enor, procedures...\\): each procedure must be a Procedure"
+  "togetherConst|faktorialis::runTogether\\(enor, procedures...\\): each procedure must be a Procedure"
+  "togetherWriting|faktorialis::runTogether\\(enor, procedures...\\): a Writing or RecordWriting flushes and checks its stream after its walk"
   "accepted|")
 set(failures "")
 foreach(case IN LISTS cases)

@@ -11,6 +11,7 @@
 #include "algorithms.hpp"
 #include "intervalenumerator.hpp"
 #include "rangeenumerator.hpp"
+#include "runtogether.hpp"
 
 namespace {
 
@@ -28,6 +29,11 @@ int timesTen(int e)
 {
     return e * 10;
 }
+
+class Evens : public Counting<int> {
+protected:
+    bool cond(const int& e) const override { return e % 2 == 0; }
+};
 
 }  // namespace
 
@@ -53,7 +59,9 @@ void compiled()
 #elif defined(FAKTORIALIS_CASE_minimumCond)
     minimum(enor, itself, parity);
 #elif defined(FAKTORIALIS_CASE_foldAdd)
-    fold(items, 0, [](int total, const std::string& w) { return total + static_cast<int>(w.size()); });
+    fold(items, 0, [](int total, const std::string& w) {
+        return total + static_cast<int>(w.size());
+    });
 #elif defined(FAKTORIALIS_CASE_foldFunc)
     fold(items, std::size_t(0), std::plus<>());
 #elif defined(FAKTORIALIS_CASE_foldCond)
@@ -66,7 +74,8 @@ void compiled()
     foldInPlace(
         items, std::string(), [](std::string text, const std::string& w) { return text + w; });
 #elif defined(FAKTORIALIS_CASE_foldInPlaceCond)
-    foldInPlace(enor, 0LL, [](long long& total, int e) { total += e; }, itself, parity);
+    foldInPlace(
+        enor, 0LL, [](long long& total, int e) { total += e; }, itself, parity);
 #elif defined(FAKTORIALIS_CASE_copyFunc)
     copy(enor, isEven);
 #elif defined(FAKTORIALIS_CASE_copyFuncIntoSet)
@@ -83,6 +92,21 @@ void compiled()
     write(out, enor, [](int e) { return e > 5; });
 #elif defined(FAKTORIALIS_CASE_writeCond)
     write(out, enor, timesTen, parity, ", ");
+#elif defined(FAKTORIALIS_CASE_togetherNoProcedure)
+    Evens evens;
+    std::vector<int> values;
+    runTogether(enor, evens, values);
+#elif defined(FAKTORIALIS_CASE_togetherItem)
+    Evens evens;
+    Counting<std::string> texts;
+    runTogether(enor, evens, texts);
+#elif defined(FAKTORIALIS_CASE_togetherConst)
+    const Evens evens;
+    runTogether(enor, evens);
+#elif defined(FAKTORIALIS_CASE_togetherWriting)
+    Evens evens;
+    Writing<int> writing(out);
+    runTogether(enor, evens, writing);
 #else
     // What must compile: bools copied where the container says so, the bools
     // of an enumeration of bools, a cond that returns a reference to bool,
@@ -99,6 +123,9 @@ void compiled()
     sum(enor, parity);
     write(out, enor, itself, faktorialis::everyItem, ", ");
     fold(items, std::size_t(0), std::plus<>(), [](const std::string& w) { return w.size(); });
+    Evens evens;
+    Counting<int> all;
+    runTogether(enor, evens, all);
     foldInPlace(items, std::map<std::string, int>(), [](auto& counts, const std::string& w) {
         ++counts[w];
     });
