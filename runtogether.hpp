@@ -101,6 +101,9 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -167,12 +170,11 @@ template <typename Enor, typename... Procedures, typename Item = detail::ItemOf<
                   "flushes and checks its stream after its walk, which only its own run() does: "
                   "run it on its own");
     if constexpr (walkItems && runOnly) {
-        const void* const given[] = {static_cast<const void*>(&procedures)...};
-        for (std::size_t i = 0; i < sizeof...(Procedures); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-                if (given[i] == given[j]) {
-                    detail::throwSharedWalkMisuse("a procedure given twice");
-                }
+        const std::array<const void*, sizeof...(Procedures)> given{
+            static_cast<const void*>(&procedures)...};
+        for (auto at = given.begin(); at != given.end(); ++at) {
+            if (std::find(given.begin(), at, *at) != at) {
+                detail::throwSharedWalkMisuse("a procedure given twice");
             }
         }
         typename detail::WalkShare<Item>::Walk walk(enor);

@@ -84,11 +84,13 @@ public:
 /// (mutable) Procedure, its Item and its HookAccess.
 template <typename Base>
 struct ProcedureTraits {
+    // cppcheck-suppress unusedStructMember
     static constexpr bool kIsProcedure = false;
     using Item = void;
 };
 template <typename Item_, typename Value, typename Compare, bool optimist>
 struct ProcedureTraits<Procedure<Item_, Value, Compare, optimist>*> {
+    // cppcheck-suppress unusedStructMember
     static constexpr bool kIsProcedure = true;
     using Item = Item_;
     using Hooks = HookAccess<Item_, Value, Compare, optimist>;

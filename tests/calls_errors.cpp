@@ -40,9 +40,13 @@ protected:
 // NOLINTBEGIN(readability-function-cognitive-complexity)
 void compiled()
 {
+    // Each case uses some of these.
+    // cppcheck-suppress unreadVariable
     IntervalEnumerator enor(1, 10);
     const std::vector<std::string> words{"to", "be", "or"};
+    // cppcheck-suppress unreadVariable
     RangeEnumerator items(words);
+    // cppcheck-suppress unusedVariable
     std::ostringstream out;
     using faktorialis::itself;
     // Each case is chosen by the preprocessor, one a compile.
@@ -71,8 +75,10 @@ void compiled()
 #elif defined(FAKTORIALIS_CASE_foldInPlaceAdd)
     foldInPlace(items, std::map<int, int>(), [](std::map<int, int>& m, int n) { ++m[n]; });
 #elif defined(FAKTORIALIS_CASE_foldInPlaceByValue)
-    foldInPlace(
-        items, std::string(), [](std::string text, const std::string& w) { return text + w; });
+    // The case tested: the result taken by value.
+    // cppcheck-suppress passedByValue
+    const auto append = [](std::string text, const std::string& w) { return text + w; };
+    foldInPlace(items, std::string(), append);
 #elif defined(FAKTORIALIS_CASE_foldInPlaceCond)
     foldInPlace(
         enor, 0LL, [](long long& total, int e) { total += e; }, itself, parity);

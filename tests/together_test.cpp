@@ -311,6 +311,7 @@ void runNamed(Procedures& p, const std::vector<std::string>& names, Enumerator<i
 
 struct Row {
     const char* name;
+    // cppcheck-suppress unusedStructMember
     std::vector<std::string> procedures;
 };
 
