@@ -1,6 +1,7 @@
 /// @file
 /// @brief runTogether(): several procedures over one walk of one
-/// enumerator, each seeing every item in its own calling order.
+/// enumerator, each seeing every item in its own calling order; together():
+/// the answers of several function calls from one walk.
 ///
 /// A single-pass enumerator (a StreamEnumerator, a RecordEnumerator) gives
 /// its items once: a second run() or function call over it, once one has
@@ -85,6 +86,29 @@
 /// whose Item is the enumerator's: anything else is a compile error that
 /// says so.
 ///
+/// The function calls of algorithms.hpp, together: together(enor, calls...)
+/// takes calls of faktorialis::calls, each the function call of the same
+/// name without its enumerator (calls::count([cond]), calls::sum<Sum>(
+/// [func[, cond]]), calls::fold(neutral, add[, func[, cond]]),
+/// calls::maximum(...), calls::minimum(...), calls::find(cond),
+/// calls::all(cond), calls::copy<Container>([func[, cond]]),
+/// calls::partition<Container>([func, ]cond)), with the same checks, runs
+/// their procedures together and returns their answers as a std::tuple, in
+/// the order of the calls:
+///
+/// @code
+/// #include <sstream>
+/// #include "streamenumerator.hpp"
+///
+/// namespace calls = faktorialis::calls;
+/// std::istringstream in("3 -1 4 1 5");
+/// StreamEnumerator<int> numbers(in);
+/// const auto [n, total, top] = together(numbers, calls::count(), calls::sum(), calls::maximum());
+/// use(n);                          // n == 5
+/// use(total);                      // total == 12
+/// use(top);                        // top.best == 5
+/// @endcode
+///
 /// Cost: per item one end(), one current() and one next() of the
 /// enumerator, and for each procedure its hooks, called through member
 /// pointers, and its share's end() and current(), all virtual calls that
@@ -108,8 +132,10 @@
 #include <type_traits>
 #include <utility>
 
+#include "algorithms.hpp"
 #include "detail/calls.hpp"
 #include "detail/sharedwalk.hpp"
+#include "detail/togetherplans.hpp"
 #include "recordwriting.hpp"
 #include "writing.hpp"
 
@@ -186,6 +212,141 @@ template <typename Enor, typename... Procedures, typename Item = detail::ItemOf<
         while (detail::stepEach(runs, order, procedures...)) {
             walk.next();
         }
+    }
+}
+
+/// The calls of together(): each the function call of algorithms.hpp of
+/// the same name without its enumerator, its lambdas in the same order,
+/// with the same defaults. Written qualified (`faktorialis::calls::count()`)
+/// or after `namespace calls = faktorialis::calls;`.
+namespace calls {
+
+/// count(enor[, cond]).
+template <typename Cond = detail::EveryItem>
+[[nodiscard]] detail::CountPlan<Cond> count(Cond cond = Cond())
+{
+    return detail::CountPlan<Cond>(std::move(cond));
+}
+
+/// find(enor, cond).
+template <typename Cond>
+[[nodiscard]] detail::DecisionPlan<false, Cond> find(Cond cond)
+{
+    return detail::DecisionPlan<false, Cond>(std::move(cond));
+}
+
+/// all(enor, cond).
+template <typename Cond>
+[[nodiscard]] detail::DecisionPlan<true, Cond> all(Cond cond)
+{
+    return detail::DecisionPlan<true, Cond>(std::move(cond));
+}
+
+/// sum<Sum>(enor[, func[, cond]]).
+template <typename Sum = void,
+          typename Func = detail::ItemItself,
+          typename Cond = detail::EveryItem>
+[[nodiscard]] detail::SumPlan<Sum, Func, Cond> sum(Func func = Func(), Cond cond = Cond())
+{
+    return detail::SumPlan<Sum, Func, Cond>(std::move(func), std::move(cond));
+}
+
+/// fold(enor, neutral, add[, func[, cond]]).
+template <typename Value,
+          typename Add,
+          typename Func = detail::ItemItself,
+          typename Cond = detail::EveryItem>
+[[nodiscard]] detail::FoldPlan<Value, Add, Func, Cond>
+fold(Value neutral, Add add, Func func = Func(), Cond cond = Cond())
+{
+    return detail::FoldPlan<Value, Add, Func, Cond>(
+        std::move(neutral), std::move(add), std::move(func), std::move(cond));
+}
+
+/// maximum(enor[, func[, cond]]).
+template <typename Func = detail::ItemItself, typename Cond = detail::EveryItem>
+[[nodiscard]] detail::BestPlan<true, Func, Cond> maximum(Func func = Func(), Cond cond = Cond())
+{
+    return detail::BestPlan<true, Func, Cond>(std::move(func), std::move(cond));
+}
+
+/// minimum(enor[, func[, cond]]).
+template <typename Func = detail::ItemItself, typename Cond = detail::EveryItem>
+[[nodiscard]] detail::BestPlan<false, Func, Cond> minimum(Func func = Func(), Cond cond = Cond())
+{
+    return detail::BestPlan<false, Func, Cond>(std::move(func), std::move(cond));
+}
+
+/// copy<Container>(enor[, func[, cond]]).
+template <typename Container = void,
+          typename Func = detail::ItemItself,
+          typename Cond = detail::EveryItem>
+[[nodiscard]] detail::CollectPlan<false, Container, Func, Cond> copy(Func func = Func(),
+                                                                     Cond cond = Cond())
+{
+    return detail::CollectPlan<false, Container, Func, Cond>(std::move(func), std::move(cond));
+}
+
+/// partition<Container>(enor, cond).
+template <typename Container = void, typename Cond>
+[[nodiscard]] detail::CollectPlan<true, Container, detail::ItemItself, Cond> partition(Cond cond)
+{
+    return detail::CollectPlan<true, Container, detail::ItemItself, Cond>(detail::ItemItself(),
+                                                                          std::move(cond));
+}
+
+/// partition<Container>(enor, func, cond).
+template <typename Container = void, typename Func, typename Cond>
+[[nodiscard]] detail::CollectPlan<true, Container, Func, Cond> partition(Func func, Cond cond)
+{
+    return detail::CollectPlan<true, Container, Func, Cond>(std::move(func), std::move(cond));
+}
+
+}  // namespace calls
+
+namespace detail {
+
+/// runTogether() over the procedures of `runs`.
+template <typename Enor, typename Runs, std::size_t... i>
+[[gnu::always_inline]] inline void
+runEach(Enor& enor, Runs& runs, std::index_sequence<i...> /*order*/)
+{
+    runTogether(enor, std::get<i>(runs).procedure...);
+}
+
+/// The answers of `runs`, in order.
+template <typename Runs, std::size_t... i>
+[[gnu::always_inline]] inline auto answersOf(Runs& runs, std::index_sequence<i...> /*order*/)
+{
+    return std::make_tuple(std::get<i>(runs).answer()...);
+}
+
+}  // namespace detail
+
+/// The answers of `calls` (of faktorialis::calls), each as its function call
+/// would answer over the items of `enor`, from one walk of it: runTogether()
+/// over their procedures. A std::tuple, in the order of the calls.
+template <typename Enor, typename... Calls, typename Item = detail::ItemOf<Enor>>
+[[gnu::always_inline]] inline auto together(Enor&& enor, Calls... calls)
+{
+    static_assert(sizeof...(Calls) > 0,
+                  "faktorialis::together(enor, calls...): give it the calls to answer");
+    constexpr bool plans = (std::is_base_of_v<detail::TogetherPlan, Calls> && ...);
+    static_assert(plans,
+                  "faktorialis::together(enor, calls...): each call must be one of "
+                  "faktorialis::calls, such as calls::count(cond)");
+    if constexpr (plans) {
+        constexpr bool valid = (Calls::template valid<Item>() && ...);
+        if constexpr (valid) {
+            std::tuple<typename Calls::template Run<Item>...> runs(calls...);
+            constexpr auto order = std::index_sequence_for<Calls...>();
+            detail::runEach(enor, runs, order);
+            return detail::answersOf(runs, order);
+        } else {
+            return std::tuple<>();
+        }
+    } else {
+        return std::tuple<>();
     }
 }
 

@@ -31,6 +31,10 @@ set(cases
   "togetherItem|faktorialis::runTogether\\(enor, procedures...\\): each procedure must be a Procedure"
   "togetherConst|faktorialis::runTogether\\(enor, procedures...\\): each procedure must be a Procedure"
   "togetherWriting|faktorialis::runTogether\\(enor, procedures...\\): a Writing or RecordWriting flushes and checks its stream after its walk"
+  "togetherNoCall|faktorialis::together\\(enor, calls...\\): each call must be one of faktorialis::calls"
+  "togetherCountCond|faktorialis::calls::count\\(cond\\): ${cond}"
+  "togetherCopyFunc|faktorialis::calls::copy\\(func, cond\\): the first lambda is the func"
+  "togetherFoldAdd|faktorialis::calls::fold\\(neutral, add, func, cond\\): add must be callable as add\\(const Value&, const Value&\\) -> Value"
   "accepted|")
 set(failures "")
 foreach(case IN LISTS cases)

@@ -113,6 +113,16 @@ void compiled()
     Evens evens;
     Writing<int> writing(out);
     runTogether(enor, evens, writing);
+#elif defined(FAKTORIALIS_CASE_togetherNoCall)
+    together(enor, faktorialis::calls::count(), parity);
+#elif defined(FAKTORIALIS_CASE_togetherCountCond)
+    together(enor, faktorialis::calls::count(parity));
+#elif defined(FAKTORIALIS_CASE_togetherCopyFunc)
+    together(enor, faktorialis::calls::copy(isEven));
+#elif defined(FAKTORIALIS_CASE_togetherFoldAdd)
+    together(items, faktorialis::calls::fold(0, [](int total, const std::string& w) {
+                 return total + static_cast<int>(w.size());
+             }));
 #else
     // What must compile: bools copied where the container says so, the bools
     // of an enumeration of bools, a cond that returns a reference to bool,
@@ -132,6 +142,7 @@ void compiled()
     Evens evens;
     Counting<int> all;
     runTogether(enor, evens, all);
+    together(enor, faktorialis::calls::count(isEven), faktorialis::calls::sum(parity));
     foldInPlace(items, std::map<std::string, int>(), [](auto& counts, const std::string& w) {
         ++counts[w];
     });

@@ -5,13 +5,17 @@
 // those of its own run(). The errors: a hook that throws, moves or
 // replaces the enumerator, a procedure given twice; a single-pass stream.
 #include <array>
+#include <climits>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,8 +25,10 @@
 #include "counting.hpp"
 #include "fixtures.hpp"
 #include "inplacesummation.hpp"
+#include "intervalenumerator.hpp"
 #include "linearsearch.hpp"
 #include "maximumsearch.hpp"
+#include "rangeenumerator.hpp"
 #include "runtogether.hpp"
 #include "streamenumerator.hpp"
 #include "summation.hpp"
@@ -510,6 +516,150 @@ TEST(Together, RejectAProcedureGivenTwice)
         EXPECT_STREQ(e.what(), "faktorialis::runTogether: a procedure given twice");
     }
     EXPECT_TRUE(log.empty());
+}
+
+// ---------------------------------------------------------------------------
+// together(): the answers of the function calls, from one walk
+
+enum class Walk { Interval, Vector, Stream };
+
+const std::vector<int> kWalked{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6};
+
+/// A fresh enumerator of -3..6 of one kind.
+class Source {
+public:
+    explicit Source(Walk walk) : _in("-3 -2 -1 0\n1 2 3 4 5 6\n")
+    {
+        switch (walk) {
+        case Walk::Interval:
+            _enor = std::make_unique<IntervalEnumerator>(-3, 6);
+            break;
+        case Walk::Vector:
+            _enor = std::make_unique<RangeEnumerator<std::vector<int>::const_iterator>>(kWalked);
+            break;
+        case Walk::Stream:
+            _enor = std::make_unique<StreamEnumerator<int>>(_in);
+            break;
+        }
+    }
+    Enumerator<int>& enor() { return *_enor; }
+
+private:
+    std::istringstream _in;
+    std::unique_ptr<Enumerator<int>> _enor;
+};
+
+template <typename Container>
+std::string text(const Container& values)
+{
+    std::string out;
+    for (const auto& value : values) {
+        out += std::to_string(value) + " ";
+    }
+    return out;
+}
+
+template <typename Item, typename Value>
+std::string text(const faktorialis::Best<Item, Value>& best)
+{
+    return std::to_string(static_cast<int>(best.found)) + "/" + std::to_string(best.best) + "/" +
+           std::to_string(best.item);
+}
+
+std::string text(const faktorialis::Decision<int>& decision)
+{
+    return std::to_string(static_cast<int>(decision.result)) + "/" + std::to_string(decision.item);
+}
+
+template <typename Container>
+std::string text(const faktorialis::Parts<Container>& parts)
+{
+    return text(parts.accepted) + "| " + text(parts.rejected);
+}
+
+class TogetherCalls : public testing::TestWithParam<Walk> {};
+
+TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
+{
+    const auto even = [](int e) { return e % 2 == 0; };
+    const auto positive = [](int e) { return e > 0; };
+    const auto square = [](int e) { return 1LL * e * e; };
+    const auto rest = [](int e) { return (e + 9) % 4; };
+    const auto nonZero = [](int e) { return e != 0; };
+    const auto concat = [](const std::string& a, const std::string& b) { return a + b; };
+    const auto digits = [](int e) { return std::to_string(e); };
+    const auto above3 = [](int e) { return e > 3; };
+    const auto below2 = [](int e) { return e < 2; };
+    const auto negative = [](int e) { return e < 0; };
+    const auto timesTen = [](int e) { return 10 * e; };
+    const auto magnitude = [](int e) { return std::abs(e); };
+
+    std::vector<std::string> apart;
+    const auto fresh = [this](auto call) {
+        Source source(GetParam());
+        return text(call(source.enor()));
+    };
+    apart.push_back(std::to_string(count(Source(GetParam()).enor(), even)));
+    apart.push_back(std::to_string(sum(Source(GetParam()).enor(), square, positive)));
+    apart.push_back(fold(Source(GetParam()).enor(), std::string("<"), concat, digits, nonZero));
+    apart.push_back(fresh([&](Enumerator<int>& e) { return maximum(e, rest, nonZero); }));
+    apart.push_back(fresh([&](Enumerator<int>& e) { return minimum(e, magnitude, nonZero); }));
+    apart.push_back(fresh([&](Enumerator<int>& e) { return find(e, above3); }));
+    apart.push_back(fresh([&](Enumerator<int>& e) { return all(e, below2); }));
+    apart.push_back(fresh([&](Enumerator<int>& e) {
+        return faktorialis::copy<std::set<long long>>(e, square, even);
+    }));
+    apart.push_back(fresh([&](Enumerator<int>& e) { return partition(e, negative); }));
+    apart.push_back(fresh([&](Enumerator<int>& e) { return partition(e, timesTen, negative); }));
+
+    namespace calls = faktorialis::calls;
+    Source source(GetParam());
+    const auto [n, total, folded, top, lowest, above, below, squares, parts, tens] =
+        together(source.enor(),
+                 calls::count(even),
+                 calls::sum(square, positive),
+                 calls::fold(std::string("<"), concat, digits, nonZero),
+                 calls::maximum(rest, nonZero),
+                 calls::minimum(magnitude, nonZero),
+                 calls::find(above3),
+                 calls::all(below2),
+                 calls::copy<std::set<long long>>(square, even),
+                 calls::partition(negative),
+                 calls::partition(timesTen, negative));
+    const std::vector<std::string> answers{std::to_string(n),
+                                           std::to_string(total),
+                                           folded,
+                                           text(top),
+                                           text(lowest),
+                                           text(above),
+                                           text(below),
+                                           text(squares),
+                                           text(parts),
+                                           text(tens)};
+    EXPECT_EQ(answers, apart);
+    EXPECT_EQ(answers[3], "1/3/-2");
+    EXPECT_TRUE(source.enor().end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks,
+                         TogetherCalls,
+                         testing::Values(Walk::Interval, Walk::Vector, Walk::Stream),
+                         [](const testing::TestParamInfo<Walk>& walk) {
+                             return walk.param == Walk::Interval ? std::string("Interval")
+                                    : walk.param == Walk::Vector ? std::string("Vector")
+                                                                 : std::string("Stream");
+                         });
+
+TEST(TogetherCalls, SumInTheWidestIntegerAndTheTypeNamed)
+{
+    namespace calls = faktorialis::calls;
+    const std::vector<int> ints{INT_MAX, INT_MAX, 3};
+    RangeEnumerator enor(ints);
+    const auto [wide, named] = together(enor, calls::sum(), calls::sum<double>());
+    static_assert(std::is_same_v<decltype(wide), const long long>);
+    static_assert(std::is_same_v<decltype(named), const double>);
+    EXPECT_EQ(wide, 2LL * INT_MAX + 3);
+    EXPECT_EQ(named, 2.0 * INT_MAX + 3);
 }
 
 }  // namespace
