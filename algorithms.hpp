@@ -108,8 +108,9 @@
 /// enumerator (a StreamEnumerator, a RecordEnumerator) that one call has
 /// walked to its end has no items left: a second call over it answers for
 /// no items (`sum(diffs)` then `maximum(diffs)` finds no maximum). Several
-/// answers of one walk come from runTogether() (runtogether.hpp), which
-/// runs several procedures over one walk of one enumerator.
+/// answers of one walk come from together() (runtogether.hpp):
+/// `together(diffs, faktorialis::calls::sum(), faktorialis::calls::maximum())`
+/// gives both from one walk; runTogether() runs procedures of one's own so.
 ///
 /// Names: the calls and their answers' types are declared in namespace
 /// faktorialis only, not globally as the framework's classes are: every
@@ -136,8 +137,11 @@
 /// lambdas inlined. A function passed by its name (`count(enor, isEven)`)
 /// is passed as a pointer, which the optimiser may leave as a call for each
 /// item, as with the std algorithms; a lambda that calls it is inlined.
-/// copy() and partition() move the containers out; nothing else is
-/// allocated beyond what the pattern allocates.
+/// sum() over ints adds in long long, as std::accumulate from 0LL does:
+/// where the loop is vectorised, each vector holds half as many values as
+/// in int, which sum<int>() keeps. copy() and partition() move the
+/// containers out; nothing else is allocated beyond what the pattern
+/// allocates.
 #ifndef FAKTORIALIS_ALGORITHMS_HPP
 #define FAKTORIALIS_ALGORITHMS_HPP
 
