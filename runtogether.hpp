@@ -90,6 +90,7 @@
 /// takes calls of faktorialis::calls, each the function call of the same
 /// name without its enumerator (calls::count([cond]), calls::sum<Sum>(
 /// [func[, cond]]), calls::fold(neutral, add[, func[, cond]]),
+/// calls::foldInPlace(start, add[, func[, cond]]),
 /// calls::maximum(...), calls::minimum(...), calls::find(cond),
 /// calls::all(cond), calls::copy<Container>([func[, cond]]),
 /// calls::partition<Container>([func, ]cond)), with the same checks, runs
@@ -261,6 +262,18 @@ fold(Value neutral, Add add, Func func = Func(), Cond cond = Cond())
 {
     return detail::FoldPlan<Value, Add, Func, Cond>(
         std::move(neutral), std::move(add), std::move(func), std::move(cond));
+}
+
+/// foldInPlace(enor, start, add[, func[, cond]]).
+template <typename Value,
+          typename Add,
+          typename Func = detail::ItemItself,
+          typename Cond = detail::EveryItem>
+[[nodiscard]] detail::FoldInPlacePlan<Value, Add, Func, Cond>
+foldInPlace(Value start, Add add, Func func = Func(), Cond cond = Cond())
+{
+    return detail::FoldInPlacePlan<Value, Add, Func, Cond>(
+        std::move(start), std::move(add), std::move(func), std::move(cond));
 }
 
 /// maximum(enor[, func[, cond]]).

@@ -162,6 +162,56 @@ struct FoldPlan : TogetherPlan {
     };
 };
 
+/// calls::foldInPlace(start, add, func, cond): InPlaceSummation.
+template <typename Value, typename Add, typename Func, typename Cond>
+struct FoldInPlacePlan : TogetherPlan {
+    FoldInPlacePlan(Value s, Add a, Func f, Cond c)
+        : start(std::move(s)), add(std::move(a)), func(std::move(f)), cond(std::move(c))
+    {
+    }
+    Value start;
+    Add add;
+    Func func;
+    Cond cond;
+
+    template <typename Item>
+    static constexpr bool valid()
+    {
+        constexpr bool funcOk = kCallable<Func, const Item&>;
+        static_assert(funcOk,
+                      "faktorialis::calls::foldInPlace(start, add, func, cond): func must be "
+                      "callable as func(const Item&)");
+        if constexpr (funcOk) {
+            using FuncValue = CallType<Func, const Item&>;
+            constexpr bool addOk = kCallable<Add, Value&, FuncValue>;
+            constexpr bool inPlace = !kCallable<Add, Value&&, FuncValue>;
+            constexpr bool condOk = condIsBool<Cond, Item>();
+            static_assert(addOk,
+                          "faktorialis::calls::foldInPlace(start, add, func, cond): add must be "
+                          "callable as add(Value& result, func(item)), Value being the type of "
+                          "start");
+            static_assert(!addOk || inPlace,
+                          "faktorialis::calls::foldInPlace(start, add, func, cond): add must take "
+                          "the result as Value& and change it");
+            static_assert(!addOk || !inPlace || condOk,
+                          "faktorialis::calls::foldInPlace(start, add, func, cond): cond must take "
+                          "the item and return bool");
+            return addOk && inPlace && condOk;
+        } else {
+            return false;
+        }
+    }
+
+    template <typename Item>
+    struct Run {
+        explicit Run(FoldInPlacePlan& plan) : procedure(plan.start, plan.add, plan.func, plan.cond)
+        {
+        }
+        InPlaceSummationCall<Item, Value, Add, Func, Cond> procedure;
+        Value answer() { return takeOut(procedure.result()); }
+    };
+};
+
 /// calls::maximum(func, cond) and calls::minimum(func, cond):
 /// MaximumSearch under Greater or Less.
 template <bool greatest, typename Func, typename Cond>

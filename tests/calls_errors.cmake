@@ -35,6 +35,7 @@ set(cases
   "togetherCountCond|faktorialis::calls::count\\(cond\\): ${cond}"
   "togetherCopyFunc|faktorialis::calls::copy\\(func, cond\\): the first lambda is the func"
   "togetherFoldAdd|faktorialis::calls::fold\\(neutral, add, func, cond\\): add must be callable as add\\(const Value&, const Value&\\) -> Value"
+  "togetherFoldInPlaceByValue|faktorialis::calls::foldInPlace\\(start, add, func, cond\\): add must take the result as Value& and change it"
   "accepted|")
 set(failures "")
 foreach(case IN LISTS cases)

@@ -123,6 +123,11 @@ void compiled()
     together(items, faktorialis::calls::fold(0, [](int total, const std::string& w) {
                  return total + static_cast<int>(w.size());
              }));
+#elif defined(FAKTORIALIS_CASE_togetherFoldInPlaceByValue)
+    // The case tested: the result taken by value.
+    // cppcheck-suppress passedByValue
+    const auto joined = [](std::string text, const std::string& w) { return text + w; };
+    together(items, faktorialis::calls::foldInPlace(std::string(), joined));
 #else
     // What must compile: bools copied where the container says so, the bools
     // of an enumeration of bools, a cond that returns a reference to bool,

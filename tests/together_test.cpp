@@ -593,6 +593,7 @@ TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
     const auto negative = [](int e) { return e < 0; };
     const auto timesTen = [](int e) { return 10 * e; };
     const auto magnitude = [](int e) { return std::abs(e); };
+    const auto append = [](std::string& text, const std::string& value) { text += value; };
 
     std::vector<std::string> apart;
     const auto fresh = [this](auto call) {
@@ -611,10 +612,11 @@ TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
     }));
     apart.push_back(fresh([&](Enumerator<int>& e) { return partition(e, negative); }));
     apart.push_back(fresh([&](Enumerator<int>& e) { return partition(e, timesTen, negative); }));
+    apart.push_back(foldInPlace(Source(GetParam()).enor(), std::string("|"), append, digits, even));
 
     namespace calls = faktorialis::calls;
     Source source(GetParam());
-    const auto [n, total, folded, top, lowest, above, below, squares, parts, tens] =
+    const auto [n, total, folded, top, lowest, above, below, squares, parts, tens, inPlace] =
         together(source.enor(),
                  calls::count(even),
                  calls::sum(square, positive),
@@ -625,7 +627,8 @@ TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
                  calls::all(below2),
                  calls::copy<std::set<long long>>(square, even),
                  calls::partition(negative),
-                 calls::partition(timesTen, negative));
+                 calls::partition(timesTen, negative),
+                 calls::foldInPlace(std::string("|"), append, digits, even));
     const std::vector<std::string> answers{std::to_string(n),
                                            std::to_string(total),
                                            folded,
@@ -635,7 +638,8 @@ TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
                                            text(below),
                                            text(squares),
                                            text(parts),
-                                           text(tens)};
+                                           text(tens),
+                                           inPlace};
     EXPECT_EQ(answers, apart);
     EXPECT_EQ(answers[3], "1/3/-2");
     EXPECT_TRUE(source.enor().end());
