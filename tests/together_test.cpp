@@ -596,7 +596,7 @@ TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
     const auto append = [](std::string& text, const std::string& value) { text += value; };
 
     std::vector<std::string> apart;
-    const auto fresh = [this](auto call) {
+    const auto fresh = [](auto call) {
         Source source(GetParam());
         return text(call(source.enor()));
     };
