@@ -51,6 +51,7 @@
 #include "rangeenumerator.hpp"
 #include "recordenumerator.hpp"
 #include "recordwriting.hpp"
+#include "runtogether.hpp"
 #include "streamenumerator.hpp"
 #include "streamerror.hpp"
 #include "summation.hpp"

@@ -36,6 +36,8 @@
 /// end. Whatever add() does to the result is the answer: the pattern neither
 /// copies nor checks it. To collect the items themselves, or values
 /// computed from them, into a container, Copying is the shorter way.
+/// As a function call with lambdas, foldInPlace(enor, start, add[, func[,
+/// cond]]) of algorithms.hpp.
 ///
 /// Hooks, in the order run() calls them: neutral() once, from init(); then
 /// for each item whileCond(item), and, if the walk goes on, cond(item) from

@@ -713,7 +713,9 @@ long long partitionVector(const Data& v, int n)
 
 long long copyVectorCall(const Data& v, int n)
 {
-    return digest(copy(RangeEnumerator(v.cbegin(), nth(v, n)), [](int e) { return isEven(e); }));
+    return digest(copy(RangeEnumerator(v.cbegin(), nth(v, n)), faktorialis::itself, [](int e) {
+        return isEven(e);
+    }));
 }
 
 long long stdCopyVector(const Data& v, int n)

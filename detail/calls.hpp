@@ -37,6 +37,7 @@
 #include "../copying.hpp"
 #include "../counting.hpp"
 #include "../enumerator.hpp"
+#include "../inplacesummation.hpp"
 #include "../linearsearch.hpp"
 #include "../maximumsearch.hpp"
 #include "../partitioning.hpp"
@@ -74,19 +75,119 @@ struct ItemItself {
     }
 };
 
-/// The add of sum(): `+`.
+/// The add of sum(): `+`, converted back to Value (a + b of two shorts is
+/// an int).
 struct Plus {
     /// a + b.
     template <typename Value>
     [[gnu::always_inline]] Value operator()(const Value& a, const Value& b) const
     {
-        return a + b;
+        return static_cast<Value>(a + b);
     }
 };
 
 /// The Value of func over items of type Item: what it returns, decayed.
 template <typename Func, typename Item>
 using ValueOf = std::decay_t<std::invoke_result_t<Func&, const Item&>>;
+
+/// What `call(args...)` returns: the type of the call expression the hooks
+/// write, `_call(args...)`.
+template <typename Call, typename... Args>
+using CallType = decltype(std::declval<Call&>()(std::declval<Args>()...));
+
+/// Whether `call(args...)` compiles.
+template <typename Void, typename Call, typename... Args>
+struct Callable : std::false_type {
+};
+template <typename Call, typename... Args>
+struct Callable<std::void_t<CallType<Call, Args...>>, Call, Args...> : std::true_type {
+};
+template <typename Call, typename... Args>
+inline constexpr bool kCallable = Callable<void, Call, Args...>::value;
+
+/// Whether `call(args...)` compiles and gives a `To` (converted as a return
+/// statement converts it).
+template <typename To, typename Call, typename... Args>
+constexpr bool callGives()
+{
+    if constexpr (kCallable<Call, Args...>) {
+        return std::is_convertible_v<CallType<Call, Args...>, To>;
+    } else {
+        return false;
+    }
+}
+
+/// Whether `cond`, called with an item, returns bool (or a reference to
+/// one): what a cond must return. An int, a pointer or a class that
+/// converts to bool don't do.
+template <typename Cond, typename Item>
+constexpr bool condIsBool()
+{
+    if constexpr (kCallable<Cond, const Item&>) {
+        return std::is_same_v<std::decay_t<CallType<Cond, const Item&>>, bool>;
+    } else {
+        return false;
+    }
+}
+
+/// Whether `func`, a func given by the caller (not faktorialis::itself),
+/// returns bool: in copy(), partition() and write(), whose first lambda is
+/// the func, that is a cond in the func's place, as the calls took it
+/// before the func came first. Container, where the caller names one whose
+/// value_type is bool, says that bools are meant.
+template <typename Func, typename Item, typename Container = void>
+constexpr bool funcLooksLikeCond()
+{
+    if constexpr (std::is_same_v<Func, ItemItself> || !kCallable<Func, const Item&>) {
+        return false;
+    } else if constexpr (!std::is_void_v<Container>) {
+        return std::is_same_v<ValueOf<Func, Item>, bool> &&
+               !std::is_same_v<typename Container::value_type, bool>;
+    } else {
+        return std::is_same_v<ValueOf<Func, Item>, bool>;
+    }
+}
+
+/// The type sum() adds in where the caller names none: an integer as the
+/// widest of its signedness, long long or unsigned long long (an integer
+/// wider still as it is), bool as unsigned long long (a count of the
+/// trues), floating point and every other type as it is.
+template <typename Value>
+using Widened = std::conditional_t<
+    std::is_same_v<Value, bool>,
+    unsigned long long,
+    std::conditional_t<std::is_integral_v<Value> && sizeof(Value) <= sizeof(long long),
+                       std::conditional_t<std::is_signed_v<Value>, long long, unsigned long long>,
+                       Value>>;
+
+/// The type sum<Sum>() adds in: Sum, or, where it is void, the widened
+/// value of func.
+template <typename Sum, typename Value>
+using SumOf = std::conditional_t<std::is_void_v<Sum>, Widened<Value>, Sum>;
+
+/// func with its value converted to Sum, as sum() adds it: where the
+/// caller names a narrower type than func's (sum<int>() over long longs),
+/// the conversion is theirs.
+template <typename Sum, typename Func>
+class ConvertedTo {
+public:
+    /// Borrows `func`, which must outlive this object.
+    explicit ConvertedTo(Func& func) : _func(func) {}
+    /// func(e) as a Sum.
+    template <typename Item>
+    [[gnu::always_inline]] Sum operator()(const Item& e) const
+    {
+        return static_cast<Sum>(_func(e));
+    }
+
+private:
+    Func& _func;
+};
+
+/// Declared only: the answer of a call whose arguments a static_assert has
+/// rejected, so that the call gives that one error and no other.
+template <typename Answer>
+Answer rejected();
 
 /// The container of copy() and partition(): Container, or a std::vector of
 /// Value where it is void.
@@ -148,6 +249,34 @@ protected:
 
 private:
     const Value& _neutral;
+    Add& _add;
+    Func& _func;
+    Cond& _cond;
+};
+
+/// InPlaceSummation with add() calling `add(result, func(e))`, neutral()
+/// handing out `start` and cond() calling `cond`.
+template <typename Item, typename Value, typename Add, typename Func, typename Cond>
+class InPlaceSummationCall final : public InPlaceSummation<Item, Value> {
+public:
+    /// Borrows the arguments, which must outlive the procedure; `start` is
+    /// moved into the result by the one run() of the call.
+    InPlaceSummationCall(Value& start, Add& add, Func& func, Cond& cond)
+        : _start(start), _add(add), _func(func), _cond(cond)
+    {
+    }
+
+protected:
+    [[gnu::always_inline]] void add(Value& result, const Item& e) const override
+    {
+        _add(result, _func(e));
+    }
+    /// `start`, moved: called once, by the call's one run().
+    [[gnu::always_inline]] Value neutral() const override { return std::move(_start); }
+    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
+
+private:
+    Value& _start;
     Add& _add;
     Func& _func;
     Cond& _cond;

@@ -37,7 +37,7 @@ TEST(Names, UnqualifiedCallsBesideTheStdAlgorithms)
     EXPECT_EQ(count(enor, short3), 2U);
     EXPECT_EQ(find(enor, short3).item, "fig");
     EXPECT_FALSE(all(enor, short3).result);
-    EXPECT_EQ(copy(enor, short3), (vector<string>{"fig", "fig"}));
+    EXPECT_EQ(copy(enor, faktorialis::itself, short3), (vector<string>{"fig", "fig"}));
     EXPECT_EQ(sum(enor, [](const string& w) { return w.size(); }), 18U);
     EXPECT_EQ(fold(enor, string(), plus<>()), "pearfigplumkiwifig");
     EXPECT_EQ(minimum(enor).item, "fig");
@@ -46,7 +46,7 @@ TEST(Names, UnqualifiedCallsBesideTheStdAlgorithms)
     EXPECT_EQ(::partition(2), 2);
 
     ostringstream out;
-    EXPECT_EQ(write(out, enor, short3), 2U);
+    EXPECT_EQ(write(out, enor, faktorialis::itself, short3), 2U);
     EXPECT_EQ(out.str(), "fig\nfig\n");
 
     // The std algorithms with the same names, unqualified, over the same

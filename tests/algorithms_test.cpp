@@ -4,8 +4,10 @@
 // the hooks in the same order, the enumerator left at the same place, the
 // same errors.
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -179,6 +181,25 @@ void PrintTo(Walk walk, std::ostream* out)
 // ---------------------------------------------------------------------------
 // The class forms
 
+/// "<" and the multiples of 3, in place: func's value appended by add.
+class TextInPlace : public InPlaceSummation<int, std::string> {
+public:
+    explicit TextInPlace(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    void add(std::string& result, const int& e) const override
+    {
+        const std::string value = _hooks.func(e, std::to_string(e));
+        _hooks.log.push_back("add:" + value);
+        result += value;
+    }
+    std::string neutral() const override { return "<"; }
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e % 3 == 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
 class CountEvery : public Counting<int> {};
 
 class CountEven : public Counting<int> {
@@ -341,6 +362,17 @@ private:
     const Hooks& _hooks;
 };
 
+class NegativesOnly : public Partitioning<int> {
+public:
+    explicit NegativesOnly(const Hooks& hooks) : _hooks(hooks) {}
+
+protected:
+    bool cond(const int& e) const override { return _hooks.cond("cond", e, e < 0); }
+
+private:
+    const Hooks& _hooks;
+};
+
 class EvenSquares : public Writing<int> {
 public:
     EvenSquares(const Hooks& hooks, std::ostream& out) : Writing<int>(out, ", "), _hooks(hooks) {}
@@ -369,7 +401,7 @@ std::string written(unsigned long long count, const std::ostringstream& out)
     return std::to_string(count) + ":" + out.str();
 }
 
-const std::array<Row, 19> kRows{{
+const std::array<Row, 21> kRows{{
     {"CountEvery",
      [](Enumerator<int>& enor, const Hooks& /*hooks*/) { return std::to_string(count(enor)); },
      [](Enumerator<int>& enor, const Hooks& /*hooks*/) {
@@ -431,6 +463,23 @@ const std::array<Row, 19> kRows{{
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
          Text pr(hooks);
+         return run(pr, enor).result();
+     },
+     "<-3036|end"},
+    {"FoldInPlace",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         return foldInPlace(
+             enor,
+             std::string("<"),
+             [&](std::string& result, const std::string& value) {
+                 hooks.log.push_back("add:" + value);
+                 result += value;
+             },
+             [&](int e) { return hooks.func(e, std::to_string(e)); },
+             [&](int e) { return hooks.cond("cond", e, e % 3 == 0); });
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         TextInPlace pr(hooks);
          return run(pr, enor).result();
      },
      "<-3036|end"},
@@ -542,20 +591,31 @@ const std::array<Row, 19> kRows{{
      [](Enumerator<int>& enor, const Hooks& hooks) {
          return text(faktorialis::copy<std::set<long long>>(
              enor,
-             [&](int e) { return hooks.cond("cond", e, e % 2 != 0); },
-             [&](int e) { return hooks.func(e, 1LL * e * e); }));
+             [&](int e) { return hooks.func(e, 1LL * e * e); },
+             [&](int e) { return hooks.cond("cond", e, e % 2 != 0); }));
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
          OddSquares pr(hooks);
          return text(run(pr, enor).result());
      },
      "1 9 25 |end"},
+    {"PartitionItems",
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         const auto parts = partition(enor, [&](int e) { return hooks.cond("cond", e, e < 0); });
+         return text(parts.accepted) + "/ " + text(parts.rejected);
+     },
+     [](Enumerator<int>& enor, const Hooks& hooks) {
+         NegativesOnly pr(hooks);
+         run(pr, enor);
+         return text(pr.accepted()) + "/ " + text(pr.rejected());
+     },
+     "-3 -2 -1 / 0 1 2 3 4 5 6 |end"},
     {"Partition",
      [](Enumerator<int>& enor, const Hooks& hooks) {
          const auto parts = partition(
              enor,
-             [&](int e) { return hooks.cond("cond", e, e < 0); },
-             [&](int e) { return hooks.func(e, e * 10); });
+             [&](int e) { return hooks.func(e, e * 10); },
+             [&](int e) { return hooks.cond("cond", e, e < 0); });
          return text(parts.accepted) + "/ " + text(parts.rejected);
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
@@ -570,8 +630,8 @@ const std::array<Row, 19> kRows{{
          const auto count = write(
              out,
              enor,
-             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              [&](int e) { return hooks.func(e, e * e); },
+             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              ", ");
          return written(count, out);
      },
@@ -587,8 +647,8 @@ const std::array<Row, 19> kRows{{
          return std::to_string(write(
              out,
              enor,
-             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              [&](int e) { return hooks.func(e, e * e); },
+             [&](int e) { return hooks.cond("cond", e, e % 2 == 0); },
              ", "));
      },
      [](Enumerator<int>& enor, const Hooks& hooks) {
@@ -662,6 +722,79 @@ static_assert(Countable<Enumerator<int>&>::value);
 static_assert(!Countable<const IntervalEnumerator&>::value, "a const one can't be walked");
 static_assert(!Countable<std::vector<int>&>::value && !Countable<int>::value);
 static_assert(!Countable<std::vector<int>::iterator>::value);
+
+TEST(Calls, TakeTheFuncBeforeTheCond)
+{
+    EXPECT_EQ(copy(IntervalEnumerator(0, 3), [](int x) { return x * x; }),
+              (std::vector<int>{0, 1, 4, 9}));
+    std::ostringstream out;
+    EXPECT_EQ(write(out, IntervalEnumerator(1, 3), [](int x) { return 10 * x; }), 3U);
+    EXPECT_EQ(out.str(), "10\n20\n30\n");
+    const auto isEven = [](int e) { return e % 2 == 0; };
+    EXPECT_EQ(copy(IntervalEnumerator(1, 6), faktorialis::itself, isEven),
+              (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(faktorialis::copy<std::vector<bool>>(IntervalEnumerator(1, 3), isEven),
+              (std::vector<bool>{false, true, false}));
+    std::ostringstream listed;
+    write(listed, IntervalEnumerator(1, 3), faktorialis::itself, faktorialis::everyItem, ", ");
+    EXPECT_EQ(listed.str(), "1, 2, 3, ");
+}
+
+// sum()'s type where none is named: integers in the widest of their
+// signedness, bools counted, floating point as it is.
+static_assert(
+    std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const int*>&>())), long long>);
+static_assert(
+    std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const short*>&>())), long long>);
+static_assert(std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const unsigned*>&>())),
+                             unsigned long long>);
+static_assert(std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const bool*>&>())),
+                             unsigned long long>);
+static_assert(
+    std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const signed char*>&>())), long long>);
+static_assert(std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const float*>&>())), float>);
+static_assert(std::is_same_v<decltype(sum(std::declval<RangeEnumerator<const std::string*>&>())),
+                             std::string>);
+static_assert(
+    std::is_same_v<decltype(faktorialis::sum<int>(std::declval<IntervalEnumerator&>())), int>);
+
+TEST(Calls, SumIntegersWithoutOverflow)
+{
+    const std::vector<int> ints{INT_MAX, INT_MAX, 3};
+    EXPECT_EQ(sum(RangeEnumerator(ints)), 2LL * INT_MAX + 3);
+    const std::vector<unsigned> naturals{UINT_MAX, UINT_MAX};
+    EXPECT_EQ(sum(RangeEnumerator(naturals)), 2ULL * UINT_MAX);
+    const std::vector<signed char> bytes{-100, -100, -100};
+    EXPECT_EQ(sum(RangeEnumerator(bytes)), -300);
+    const std::vector<bool> flags{true, false, true, true};
+    EXPECT_EQ(sum(RangeEnumerator(flags)), 3U);
+    EXPECT_EQ(sum(IntervalEnumerator(1, 100000), [](int e) { return e * 20000; }),
+              100001000000000LL);
+    // Named: in that type, each value converted to it.
+    EXPECT_EQ(faktorialis::sum<int>(IntervalEnumerator(1, 4)), 10);
+    EXPECT_EQ(faktorialis::sum<double>(IntervalEnumerator(1, 4), [](int e) { return e / 2; }), 4.0);
+    const std::vector<long long> big{1LL << 40, 1};
+    EXPECT_EQ(faktorialis::sum<unsigned>(RangeEnumerator(big)), 1U);
+}
+
+TEST(Calls, FoldValuesAndFoldInPlace)
+{
+    const std::vector<std::string> words{"to", "be", "or", "not", "to", "be"};
+    RangeEnumerator enor(words);
+    EXPECT_EQ(
+        fold(enor, std::size_t(0), std::plus<>(), [](const std::string& w) { return w.size(); }),
+        13U);
+    const auto counts = foldInPlace(
+        enor, std::map<std::string, int>(), [](auto& m, const std::string& w) { ++m[w]; });
+    EXPECT_EQ(counts, (std::map<std::string, int>{{"be", 2}, {"not", 1}, {"or", 1}, {"to", 2}}));
+    const auto lengths = foldInPlace(
+        enor,
+        std::string("|"),
+        [](std::string& text, std::size_t n) { text += std::to_string(n); },
+        [](const std::string& w) { return w.size(); },
+        [](const std::string& w) { return w != "or"; });
+    EXPECT_EQ(lengths, "|22322");
+}
 
 TEST(Calls, TakeATemporaryEnumerator)
 {

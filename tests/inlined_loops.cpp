@@ -265,6 +265,11 @@ long long guardSumCallOverRange(const std::vector<int>* items)
     return sum(RangeEnumerator(*items), [](int e) { return 1LL * e; });
 }
 
+long long guardSumWidenedCallOverRange(const std::vector<int>* items)
+{
+    return sum(RangeEnumerator(*items));
+}
+
 long long guardFoldCallOverRange(const std::vector<int>* items)
 {
     return fold(RangeEnumerator(*items), 0LL, [](long long a, long long b) { return a + b; });
