@@ -14,10 +14,14 @@ the counter allocs_per_item (items_bench), the table adds for each binary and
 size the allocations per item, the framework's / the other side's:
 
     usercode_table.py GCC=out/release/bench/items_bench --size 1000 --size 1000000
+
+A LABEL=FILE.json reads a run saved before (--benchmark_format=json, or
+--benchmark_out) instead of running a binary; its repetitions are all taken.
 """
 import argparse
 import collections
 import json
+import re
 import statistics
 import subprocess
 
@@ -34,17 +38,22 @@ def measure(binary, sizes, repetitions, statistic, rows):
     """CPU time per item, in ns, of each benchmark and size: the median or the
     minimum over the repetitions; and the allocations per item of those that
     report them."""
-    command = [binary, "--benchmark_filter=^(%s)/.*/(%s)$" % (rows, "|".join(map(str, sizes))),
+    wanted = "^(%s)/.*/(%s)$" % (rows, "|".join(map(str, sizes)))
+    command = [binary, "--benchmark_filter=" + wanted,
                "--benchmark_repetitions=%d" % repetitions,
                "--benchmark_enable_random_interleaving=true",
                "--benchmark_format=json"]
     if max(sizes) > 1000000:
         command.append("--large")
-    out = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
+    if binary.endswith(".json"):
+        with open(binary, encoding="utf-8") as saved:
+            out = saved.read()
+    else:
+        out = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
     times = collections.defaultdict(list)
     allocations = {}
     for run in json.loads(out)["benchmarks"]:
-        if run.get("run_type") != "iteration":
+        if run.get("run_type") != "iteration" or not re.match(wanted, run["run_name"]):
             continue
         name, size = run["run_name"].rsplit("/", 1)
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
