@@ -63,7 +63,10 @@
 /// load and a store count without a locked instruction.
 std::atomic<long long> allocations{0};
 
-void* operator new(std::size_t size)
+// All three out of line: GCC, seeing malloc() in an inlined operator new
+// or free() in an inlined operator delete, takes the pair for a mismatch
+// (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     allocations.store(allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -72,8 +75,6 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-// Out of line, so that GCC doesn't take the free() of what operator new
-// returned for a mismatch (-Wmismatched-new-delete).
 [[gnu::noinline]] void operator delete(void* p) noexcept
 {
     std::free(p);
