@@ -59,6 +59,11 @@
 // ---------------------------------------------------------------------------
 // Allocations, counted
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-non-const-global-variables,
+// cppcoreguidelines-no-malloc, cppcoreguidelines-owning-memory): the
+// replacement of the global operator new counts in a global and takes its
+// memory from malloc().
+
 /// The calls of the global operator new so far. One thread allocates, so a
 /// load and a store count without a locked instruction.
 std::atomic<long long> allocations{0};
@@ -85,6 +90,9 @@ std::atomic<long long> allocations{0};
     std::free(p);
 }
 
+// NOLINTEND(cppcoreguidelines-avoid-non-const-global-variables,
+// cppcoreguidelines-no-malloc, cppcoreguidelines-owning-memory)
+
 // ---------------------------------------------------------------------------
 // The items
 
@@ -97,9 +105,7 @@ std::string randomText(std::mt19937_64& random)
 {
     std::uniform_int_distribution<int> letter('a', 'z');
     std::string text(kLength, ' ');
-    for (char& c : text) {
-        c = static_cast<char>(letter(random));
-    }
+    std::generate(text.begin(), text.end(), [&] { return static_cast<char>(letter(random)); });
     return text;
 }
 
