@@ -9,11 +9,19 @@ is faster):
     usercode_table.py GCC=out/release/bench/usercode_bench \\
                       Clang=out/clang/bench/usercode_bench [--size 1000000 ...] [--repetitions 5]
 
-A size above 10^6 runs the binaries with --large.
+A size above 10^6 runs the binaries with --large. Where the benchmarks report
+the counter allocs_per_item (items_bench), the table adds for each binary and
+size the allocations per item, the framework's / the other side's:
+
+    usercode_table.py GCC=out/release/bench/items_bench --size 1000 --size 1000000
+
+A LABEL=FILE.json reads a run saved before (--benchmark_format=json, or
+--benchmark_out) instead of running a binary; its repetitions are all taken.
 """
 import argparse
 import collections
 import json
+import re
 import statistics
 import subprocess
 
@@ -21,28 +29,44 @@ PATTERNS = ["Counting", "Summation", "MaximumSearch", "LinearSearch", "OptimistS
 # The rows of the function-call forms, after the classes'.
 PATTERNS += ["count()", "sum()", "fold()", "maximum()", "find()", "all()",
              "Copying", "Partitioning", "copy()", "partition()"]
-WALKS = ["Vector", "Interval", "Own", "Plain", "Flattened"]
+WALKS = ["Vector", "Interval", "Own", "Plain", "Flattened", "Strings", "Records"]
+# The counter of the allocations per item, where a benchmark reports it.
+ALLOCATIONS = "allocs_per_item"
 
 
 def measure(binary, sizes, repetitions, statistic, rows):
     """CPU time per item, in ns, of each benchmark and size: the median or the
-    minimum over the repetitions."""
-    command = [binary, "--benchmark_filter=^(%s)/.*/(%s)$" % (rows, "|".join(map(str, sizes))),
+    minimum over the repetitions; and the allocations per item of those that
+    report them."""
+    wanted = "^(%s)/.*/(%s)$" % (rows, "|".join(map(str, sizes)))
+    command = [binary, "--benchmark_filter=" + wanted,
                "--benchmark_repetitions=%d" % repetitions,
                "--benchmark_enable_random_interleaving=true",
                "--benchmark_format=json"]
     if max(sizes) > 1000000:
         command.append("--large")
-    out = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
+    if binary.endswith(".json"):
+        with open(binary, encoding="utf-8") as saved:
+            out = saved.read()
+    else:
+        out = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
     times = collections.defaultdict(list)
+    allocations = {}
     for run in json.loads(out)["benchmarks"]:
-        if run.get("run_type") != "iteration":
+        if run.get("run_type") != "iteration" or not re.match(wanted, run["run_name"]):
             continue
         name, size = run["run_name"].rsplit("/", 1)
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run["time_unit"]]
         times[(name, int(size))].append(run["cpu_time"] * scale / int(size))
+        if ALLOCATIONS in run:
+            allocations[(name, int(size))] = run[ALLOCATIONS]
     pick = statistics.median if statistic == "median" else min
-    return {key: pick(values) for key, values in times.items()}
+    return {key: pick(values) for key, values in times.items()}, allocations
+
+
+def power(n):
+    """n as 1e3, 1e6 and so on."""
+    return "{:.0e}".format(n).replace("+0", "")
 
 
 def main():
@@ -59,11 +83,13 @@ def main():
     args = parser.parse_args()
     sizes = args.size or [1000000]
 
-    labels, results = [], []
+    labels, results, allocations = [], [], []
     for entry in args.binaries:
         label, binary = entry.split("=", 1)
         labels.append(label)
-        results.append(measure(binary, sizes, args.repetitions, args.statistic, args.rows))
+        times, counted = measure(binary, sizes, args.repetitions, args.statistic, args.rows)
+        results.append(times)
+        allocations.append(counted)
 
     rows = sorted({tuple(name.split("/")) for name, _ in results[0]
                    if not name.endswith("/Framework")},
@@ -75,7 +101,10 @@ def main():
     print()
     header = ["Pattern", "Walk", "against"]
     for label in labels:
-        header += ["%s N=%s" % (label, "{:.0e}".format(n).replace("+0", "")) for n in sizes]
+        header += ["%s N=%s" % (label, power(n)) for n in sizes]
+    for label, counted in zip(labels, allocations):
+        if counted:
+            header += ["%s allocs/item N=%s" % (label, power(n)) for n in sizes]
     print("| " + " | ".join(header) + " |")
     print("|" + "---|" * len(header))
     for pattern, walk, side in rows:
@@ -86,6 +115,12 @@ def main():
                 framework = result[("%s/%s/Framework" % (pattern, walk), n)]
                 other = result[("%s/%s/%s" % (pattern, walk, side), n)]
                 row.append("%.2f" % (framework / other))
+        for counted in allocations:
+            if counted:
+                for n in sizes:
+                    row.append("%s / %s" % tuple(
+                        "%.3g" % counted.get((pattern + "/" + walk + "/" + name, n), float("nan"))
+                        for name in ("Framework", side)))
         print("| " + " | ".join(row) + " |")
 
 
