@@ -16,6 +16,12 @@
 /// }
 /// @endcode
 ///
+/// Per item, with the default loopCond(): end(), current(), whileCond(),
+/// current(), body(), next(). Where the enumerator holds its items in place
+/// (held(), enumerator.hpp) and an item is more than a small value copied
+/// as its bytes (a number, a pair of them), run() calls held() in place of
+/// each current() and gives whileCond() and body() the held object itself.
+///
 /// A procedure that stops early overrides whileCond(); one that starts the walk
 /// differently overrides first(); loopCond() may be replaced as a whole. For
 /// instance, a pattern that counts the items before the first negative one:
@@ -115,7 +121,9 @@
 /// procedure run through a base reference from code compiled elsewhere) each
 /// step is a handful of virtual calls, 10 to 75 times a hand loop's time
 /// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
-/// allocated, except the exception object of a run() without an enumerator.
+/// allocated, except the exception object of a run() without an enumerator,
+/// and no item copied where the enumerator holds its items (held()); over
+/// any other enumerator each item is copied by each current() call.
 ///
 /// What the fast path assumes of lent objects, the one place it is stated:
 ///  - the procedure keeps its dynamic type from the start of run() to its
@@ -128,7 +136,12 @@
 ///    addEnumerator() before the procedure calls the enumerator again; every
 ///    later step then uses the new one. A hook that assigns _enor itself
 ///    instead is noticed only where the address changes;
-///  - an enumerator's own operations never lend one.
+///  - an enumerator's own operations never lend one;
+///  - a hook given an item held in place (held()) sees it as it is: one that
+///    moves the enumerator itself (its next()) or changes what it walks
+///    sees the item change. After a hook has replaced the enumerator, the
+///    walk uses no item of the old one: an item whileCond() accepted is then
+///    not decided on by a pattern that decides in loopCond() (LinearSearch).
 /// run() checks, after each hook, whether addEnumerator() has been called
 /// (a count it keeps) or _enor changed, and only then goes on trusting the
 /// types (detail/walk.hpp); where every call is inlined the checks cost

@@ -97,10 +97,11 @@
 /// number by std::from_chars); everything else takes the careful way, a call
 /// out of line, which copies a token the block doesn't hold whole into a
 /// reused buffer first. Both give the same items, errors and positions.
-/// current() returns a copy of the Item. The memory held is bounded for
+/// current() returns a copy of the Item; held() gives it in place, so that a
+/// procedure's walk copies nothing. The memory held is bounded for
 /// numbers, whatever the token's length (detail/itemreader.hpp); a std::string item
 /// is its whole token, assembled in the current item itself, so a token of
-/// n bytes is held once by the enumerator and once more by the copy
+/// n bytes is held once by the enumerator, and once more by a copy that
 /// current() returns. A stream tied to an output stream (std::cin to
 /// std::cout) has it flushed once per item, as >> would. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
@@ -168,6 +169,10 @@ public:
 
     /// The item under the cursor, by value. Precondition: !end().
     Item current() const override { return _current; }
+
+    /// The item under the cursor in place: a procedure's walk copies
+    /// nothing. Precondition: !end().
+    const Item* held() const override { return &_current; }
 
     /// The 1-based number of the current item. After the end, the number of
     /// items read; after an error, the number of the bad item.

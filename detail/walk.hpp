@@ -58,6 +58,7 @@
 #else
 
 #include <cstddef>
+#include <type_traits>
 
 #include "../enumerator.hpp"
 #include "typesunchanged.hpp"
@@ -115,10 +116,13 @@ template <typename Item, typename Procedure>
 class Walk {
 public:
     /// The test of one step, on `enor`: unless `known` says it is false,
-    /// end(); then current() once, whileCond(item) and, if that accepts the
-    /// item, decide(item), whose answer it returns. The default loopCond()
-    /// decides nothing (decide returns true); a pattern that takes its
-    /// decision before body(), as LinearSearch does, passes its own.
+    /// end(); then the item, in place where the enumerator holds it
+    /// (held()) and otherwise from one current() call, whileCond(item) and,
+    /// if that accepts the item, decide(item), whose answer it returns. The
+    /// default loopCond() decides nothing (decide returns true); a pattern
+    /// that takes its decision before body(), as LinearSearch does, passes
+    /// its own. An item held in place that whileCond() has taken with the
+    /// enumerator it replaced is not decided on.
     template <typename Decide>
     [[gnu::always_inline]] static bool
     loopCondOn(const Procedure& procedure, const Enumerator<Item>& enor, bool known, Decide decide)
@@ -129,6 +133,17 @@ public:
             kept.hold();
             if (end) {
                 return false;
+            }
+        }
+        if constexpr (readsHeld) {
+            const Item* const held = enor.held();
+            kept.hold();
+            if (held != nullptr) {
+                const Lent lent{procedure._enor, procedure._lendings};
+                return test(
+                    procedure, *held, [&](const Item& item) __attribute__((always_inline)) {
+                        return replaced(procedure, lent) || decide(item);
+                    });
             }
         }
         const Item item = enor.current();
@@ -203,6 +218,33 @@ public:
     runWith(Procedure& procedure, More more, Settled settled, Count count);
 
 private:
+    /// Whether the walk asks the enumerator's held() for each item before it
+    /// copies it with current(): where a copy costs more than a reference,
+    /// an item that can't be copied as its bytes or is larger than two
+    /// pointers. Smaller items are copied into registers, as before held().
+    static constexpr bool readsHeld =
+        !(std::is_trivially_copy_constructible_v<Item> && std::is_trivially_destructible_v<Item> &&
+          sizeof(Item) <= 2 * sizeof(void*));
+
+    /// loopCondOn() once it has the item in place: whileCond(item) and, if
+    /// that accepts it, decide(item).
+    template <typename Decide>
+    [[gnu::always_inline]] static bool
+    test(const Procedure& procedure, const Item& item, Decide decide)
+    {
+        // After a hook only the procedure is held: the hook may have
+        // replaced the enumerator.
+        const TypesUnchanged self(&procedure);
+        const bool goOn = procedure.whileCond(item);
+        self.hold();
+        if (!goOn) {
+            return false;
+        }
+        const bool decided = decide(item);
+        self.hold();
+        return decided;
+    }
+
     /// The enumerator a run starts on, and the count of lendings then.
     struct Lent {
         Enumerator<Item>* enor;
@@ -393,9 +435,21 @@ inline bool Walk<Item, Procedure>::step(
         if (walk.replaced(ResumePoint::Current)) {
             return false;
         }
-        const Item item = walk.enor()->current();
-        walk.hold();
-        procedure.body(item);
+        if constexpr (readsHeld) {
+            const Item* const held = walk.enor()->held();
+            walk.hold();
+            if (held != nullptr) {
+                procedure.body(*held);
+            } else {
+                const Item item = walk.enor()->current();
+                walk.hold();
+                procedure.body(item);
+            }
+        } else {
+            const Item item = walk.enor()->current();
+            walk.hold();
+            procedure.body(item);
+        }
     }
     if (walk.replaced(ResumePoint::Next)) {
         return false;
