@@ -502,9 +502,9 @@ private:
     void skipByteOrderMark()
     {
         constexpr std::string_view mark("\xef\xbb\xbf", 3);
-        const std::string_view held = detail::StreamReader::held(_stream.buffer());
-        if (held.size() >= 3) {
-            if (held.substr(0, 3) == mark) {
+        const std::string_view start = detail::StreamReader::held(_stream.buffer());
+        if (start.size() >= 3) {
+            if (start.substr(0, 3) == mark) {
                 _stream.consumeHeld(3);
             }
             return;

@@ -250,7 +250,7 @@ private:
         if constexpr (std::is_same_v<Item, std::string>) {
             _current.clear();
         }
-        std::string_view held;
+        std::string_view token;
         try {
             if (!_stream.start() ||
                 detail::StreamReader::Traits::eq_int_type(_stream.skip(detail::Blank()),
@@ -265,11 +265,11 @@ private:
                 _walk.deliver();
                 return;
             }
-            held = _stream.takeHeld(detail::Blank());
+            token = _stream.takeHeld(detail::Blank());
             if constexpr (std::is_same_v<Item, std::string>) {
                 // A string is its token: assembled in the item itself.
-                if (!held.empty()) {
-                    _current.assign(held);
+                if (!token.empty()) {
+                    _current.assign(token);
                     _walk.deliver();
                     return;
                 }
@@ -277,7 +277,7 @@ private:
                              [this](const char* b, const char* e) { _current.append(b, e); });
                 _walk.deliver();
                 return;
-            } else if (held.empty()) {
+            } else if (token.empty()) {
                 _stream.take(detail::Blank(),
                              [this](const char* b, const char* e) { _reader.append(b, e); });
             }
@@ -289,8 +289,8 @@ private:
             }
         }
         StreamError::Kind why = StreamError::Kind::MALFORMED;
-        if (held.empty() ? !_reader.read(_current, why) : !_reader.read(held, _current, why)) {
-            _reader.append(held.data(), held.data() + held.size());
+        if (token.empty() ? !_reader.read(_current, why) : !_reader.read(token, _current, why)) {
+            _reader.append(token.data(), token.data() + token.size());
             _walk.fail(why, 0, _reader.text());
         }
         _walk.deliver();

@@ -4,6 +4,7 @@
 // documented calling order kept over an enumerator that holds nothing.
 // This unit replaces the global operator new to count the allocations made
 // during run(), so it is an executable of its own.
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -294,10 +295,9 @@ protected:
 /// The addresses of the elements of `words`.
 std::vector<const std::string*> addresses(const Words& words)
 {
-    std::vector<const std::string*> found;
-    for (const std::string& word : words) {
-        found.push_back(&word);
-    }
+    std::vector<const std::string*> found(words.size());
+    std::transform(
+        words.begin(), words.end(), found.begin(), [](const std::string& word) { return &word; });
     return found;
 }
 
