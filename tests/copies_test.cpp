@@ -192,7 +192,7 @@ TEST_P(AllocationTest, StreamedStringsAllocateNothingPerItem)
     // The same walk over 100 and over 1000 tokens allocates the same: what
     // grows is the current item's storage, once.
     std::size_t made[2] = {};
-    for (const std::size_t count : {100, 1000}) {
+    for (const std::size_t count : {std::size_t{100}, std::size_t{1000}}) {
         std::string text;
         for (std::size_t i = 0; i < count; ++i) {
             text += _words[i] + "\n";
@@ -211,7 +211,7 @@ TEST_P(AllocationTest, StreamedStringsAllocateNothingPerItem)
 TEST_P(AllocationTest, RecordsAllocateNothingPerItem)
 {
     std::size_t made[2] = {};
-    for (const std::size_t count : {100, 1000}) {
+    for (const std::size_t count : {std::size_t{100}, std::size_t{1000}}) {
         std::istringstream in(records(words(count)));
         RecordEnumerator<std::string, int> enor(in, ',');
         CountRecords pr;
