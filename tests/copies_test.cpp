@@ -29,16 +29,26 @@
 namespace {
 
 // The allocations made while `counting` is on.
-std::size_t allocations = 0;
-bool counting = false;
+struct Allocations {
+    std::size_t count = 0;
+    bool counting = false;
+};
+
+Allocations& allocations()
+{
+    static Allocations made;
+    return made;
+}
 
 }  // namespace
 
+// The replaced allocation functions: malloc() and free(), counted.
 [[gnu::noinline]] void* operator new(std::size_t size)
 {
-    if (counting) {
-        ++allocations;
+    if (allocations().counting) {
+        ++allocations().count;
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the allocator
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
@@ -49,11 +59,13 @@ bool counting = false;
 // returned, and warn.
 [[gnu::noinline]] void operator delete(void* p) noexcept
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the allocator
     std::free(p);
 }
 
 [[gnu::noinline]] void operator delete(void* p, std::size_t /*size*/) noexcept
 {
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory): the allocator
     std::free(p);
 }
 
@@ -67,11 +79,11 @@ using Words = std::vector<std::string>;
 template <typename Run>
 std::size_t allocationsOf(Run run)
 {
-    allocations = 0;
-    counting = true;
+    allocations().count = 0;
+    allocations().counting = true;
     run();
-    counting = false;
-    return allocations;
+    allocations().counting = false;
+    return allocations().count;
 }
 
 /// `count` strings of 40 bytes, the i-th starting with the digits of i (so
@@ -191,7 +203,7 @@ TEST_P(AllocationTest, StreamedStringsAllocateNothingPerItem)
 {
     // The same walk over 100 and over 1000 tokens allocates the same: what
     // grows is the current item's storage, once.
-    std::size_t made[2] = {};
+    std::vector<std::size_t> made;
     for (const std::size_t count : {std::size_t{100}, std::size_t{1000}}) {
         std::string text;
         for (std::size_t i = 0; i < count; ++i) {
@@ -201,7 +213,7 @@ TEST_P(AllocationTest, StreamedStringsAllocateNothingPerItem)
         StreamEnumerator<std::string> enor(in);
         EndsInX pr;
         pr.addEnumerator(&enor);
-        made[count == 100 ? 0 : 1] = run(pr);
+        made.push_back(run(pr));
         EXPECT_EQ(pr.result(), count);
     }
     EXPECT_EQ(made[0], made[1]);
@@ -210,13 +222,13 @@ TEST_P(AllocationTest, StreamedStringsAllocateNothingPerItem)
 
 TEST_P(AllocationTest, RecordsAllocateNothingPerItem)
 {
-    std::size_t made[2] = {};
+    std::vector<std::size_t> made;
     for (const std::size_t count : {std::size_t{100}, std::size_t{1000}}) {
         std::istringstream in(records(words(count)));
         RecordEnumerator<std::string, int> enor(in, ',');
         CountRecords pr;
         pr.addEnumerator(&enor);
-        made[count == 100 ? 0 : 1] = run(pr);
+        made.push_back(run(pr));
         EXPECT_EQ(pr.result(), count);
     }
     EXPECT_EQ(made[0], made[1]);
