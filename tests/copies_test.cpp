@@ -439,6 +439,43 @@ TEST_P(UnheldOrderTest, EachItemIsReadByTwoCurrentCalls)
     // clang-format on
 }
 
+// The same over numbers, which the walk copies whatever the enumerator.
+class LoggedIntCount : public Counting<int> {
+public:
+    explicit LoggedIntCount(Log& log) : _log(log) {}
+
+protected:
+    bool whileCond(const int& e) const override
+    {
+        _log.push_back("whileCond:" + std::to_string(e));
+        return true;
+    }
+    void body(const int& e) override
+    {
+        _log.push_back("body:" + std::to_string(e));
+        Counting<int>::body(e);
+    }
+
+private:
+    Log& _log;
+};
+
+TEST_P(UnheldOrderTest, EachNumberIsReadByTwoCurrentCalls)
+{
+    Log log;
+    testing_fixtures::RecordingEnumerator enor(log, {4, 7});
+    LoggedIntCount pr(log);
+    pr.addEnumerator(&enor);
+    runOn(GetParam(), pr);
+    EXPECT_EQ(pr.result(), 2U);
+    // clang-format off
+    EXPECT_EQ(log, (Log{"first",
+                        "end:false", "current:4", "whileCond:4", "current:4", "body:4", "next",
+                        "end:false", "current:7", "whileCond:7", "current:7", "body:7", "next",
+                        "end:true"}));
+    // clang-format on
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths,
                          UnheldOrderTest,
                          testing::Values(Path::Visible, Path::Hidden),
