@@ -1,7 +1,7 @@
 /// @file
 /// @brief Walk: the loop of Procedure::run() (procedure.hpp) and of the
 /// patterns' own run(), written once; the check that a hook is not
-/// overridden, ownHook().
+/// overridden, OwnHooks.
 ///
 /// @class faktorialis::detail::Walk
 /// run() as procedure.hpp documents it, init(), first() and then loopCond(),
@@ -16,8 +16,11 @@
 ///    call changed the dynamic type of neither object: then every later call
 ///    is direct at once wherever the types are known, rather than each only
 ///    once the one before it has been inlined;
-///  - where loopCond() is the default (ownHook()), the test of a step asks
-///    the enumerator itself, through the same local.
+///  - where loopCond() is the default (OwnHooks), the test of a step asks
+///    the enumerator itself, through the same local;
+///  - where the enumerator holds its items (held(), enumerator.hpp) and an
+///    item is more than a small value copied as its bytes, each item is
+///    read there, by reference: held() in place of each current() call.
 ///
 /// The replacement check: the procedure counts the calls of its
 /// addEnumerator(); after each hook the walk compares _enor and that count
