@@ -73,8 +73,13 @@
 /// handles, so no one else can call start(), step() or ended(). Or they may be
 /// private, with `friend ComposedEnumerator;` in the class.
 ///
+/// item() may return `const Item&`, a reference to an Item the enumerator
+/// holds, unchanged until the next start() or step(): held() then gives its
+/// address (enumerator.hpp), and a procedure's walk reads the item there,
+/// with no copy. PairEnumerator and GroupEnumerator do so.
+///
 /// Calling order: first() calls start(), next() step(), end() ended() and
-/// current() item(), once each, and nothing else; start() and step() keep the
+/// current() and held() item(), once each, and nothing else; start() and step() keep the
 /// Enumerator contract with the sources (enumerator.hpp): first() before
 /// anything else, no current() or next() once end() is true. ended() and
 /// item() read, and don't move, the sources. Errors pass out unchanged.
@@ -269,6 +274,10 @@ public:
     /// Self's item(). Precondition: !end().
     [[gnu::always_inline]] Item current() const override { return itemWith(Indices()); }
 
+    /// The address of what Self's item() returns, where it returns a
+    /// `const Item&`; null where it returns a value. Precondition: !end().
+    [[gnu::always_inline]] const Item* held() const override { return heldWith(Indices()); }
+
 private:
     using Indices = std::index_sequence_for<SourceItems...>;
 
@@ -354,6 +363,21 @@ private:
         Handles<Indices> handles(*this, kept);
         return static_cast<const Self&>(*this).item(
             std::as_const(handles.template of<i>(handles))...);
+    }
+
+    template <std::size_t... i>
+    [[gnu::always_inline]] const Item* heldWith(std::index_sequence<i...> /*indices*/) const
+    {
+        using Given = decltype(static_cast<const Self&>(*this).item(
+            std::declval<const Borrowed<SourceItems>&>()...));
+        if constexpr (std::is_same_v<Given, const Item&>) {
+            const Kept kept(this, source<i>()...);
+            Handles<Indices> handles(*this, kept);
+            return &static_cast<const Self&>(*this).item(
+                std::as_const(handles.template of<i>(handles))...);
+        } else {
+            return nullptr;
+        }
     }
 
     // After and before each call of a handle: the enumerator and the sources

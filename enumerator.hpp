@@ -24,8 +24,8 @@
 /// Calling order. A procedure with the default hooks calls first() once, then
 /// repeatedly end() and, while end() is false, current() any number of times
 /// followed by next(). After end() has returned true it calls neither current()
-/// nor next() until a new first(). end(), current() and itemsLeft() don't
-/// change the enumerator; first() may be called again at any time and
+/// nor next() until a new first(). end(), current(), itemsLeft() and held()
+/// don't change the enumerator; first() may be called again at any time and
 /// restarts the walk.
 ///
 /// Ownership. Procedures hold an enumerator by plain pointer and never delete
@@ -35,6 +35,31 @@
 /// A fifth operation, itemsLeft(), is optional: an enumerator that knows how
 /// many items it has left may say so, and a procedure may then skip end()
 /// where its answer is known to be false.
+///
+/// Items held in place. A sixth operation, held(), is optional too, and this
+/// is where what it promises is stated. An enumerator whose current() is
+/// nothing but a copy of an object it holds (or points into: the element of
+/// a container) may return that object's address from held(); the default
+/// returns null, which says nothing. An enumerator that returns an address
+/// promises that current() has no effect but its answer, that the object
+/// equals what current() would return, and that it stays where it is, with
+/// that value, until the next call of first() or next() (or the end of the
+/// enumerator's life). A procedure's walk then reads the item once, by
+/// reference, with no current() call and no copy, and gives the hooks that
+/// object itself; over an enumerator that returns null it calls current()
+/// as documented (procedure.hpp). RangeEnumerator over the elements of a
+/// container, StreamEnumerator, RecordEnumerator and the compositions whose
+/// item() gives a reference (composedenumerator.hpp) return their item:
+///
+/// @code
+/// #include <string>
+/// #include <vector>
+/// #include "rangeenumerator.hpp"
+/// std::vector<std::string> words{"termeszetes", "szam"};
+/// RangeEnumerator enor(words);
+/// enor.first();
+/// const bool inPlace = enor.held() == &words[0];   // inPlace == true
+/// @endcode
 ///
 /// Splitting. An enumerator that can give any stretch of its walk as an
 /// enumerator of its own may offer two more operations, neither virtual:
@@ -171,6 +196,13 @@ public:
     /// know, as over random-access iterators: LinearSearch then takes four
     /// items per test of the count, as std::find_if does, without end().
     virtual std::size_t itemsLeft() const { return 0; }
+
+    /// The item under the cursor in place, where the enumerator holds it:
+    /// its address, valid and unchanged until the next first() or next(); or
+    /// null, the default, which says nothing. What an enumerator that
+    /// returns an address promises: the class documentation above.
+    /// Precondition: !end().
+    virtual const Item* held() const { return nullptr; }
 };
 
 }  // namespace faktorialis

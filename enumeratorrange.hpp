@@ -62,10 +62,10 @@
 #else
 
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
+#include "detail/typesunchanged.hpp"
 #include "enumerator.hpp"
 
 namespace faktorialis {
@@ -104,7 +104,7 @@ public:
         /// The end iterator.
         Iterator() : _enor(nullptr), _word(nullptr) {}
         /// An iterator on the enumerator's cursor; for begin().
-        explicit Iterator(Enumerator<Item>* enor) : _enor(enor), _word(wordOf(enor)) {}
+        explicit Iterator(Enumerator<Item>* enor) : _enor(enor), _word(detail::typeWord(enor)) {}
 
         /// The item under the cursor: current(). Precondition: not at the end.
         Item operator*() const
@@ -153,11 +153,13 @@ public:
         }
 
         Enumerator<Item>* _enor;
-        const void* _word;  // what wordOf(_enor) was at the start
+        const void* _word;  // what detail::typeWord(_enor) was at the start
     };
 
     /// Borrows `enor`, which must outlive the range and its iterators.
-    explicit EnumeratorRange(Enumerator<Item>& enor) : _enor(&enor), _word(wordOf(&enor)) {}
+    explicit EnumeratorRange(Enumerator<Item>& enor) : _enor(&enor), _word(detail::typeWord(&enor))
+    {
+    }
 
     /// Starts the walk with the enumerator's first() and returns an iterator
     /// on its cursor.
@@ -186,36 +188,16 @@ private:
 #endif
     }
 
-    // With Clang, the first pointer-sized bytes of `enor`, where the C++ ABI
-    // keeps the vtable pointer; with other compilers nothing.
-    static const void* wordOf(const Enumerator<Item>* enor)
-    {
-        const void* word = nullptr;
-#if defined(__clang__)
-        std::memcpy(&word, static_cast<const void*>(enor), sizeof word);
-#else
-        static_cast<void>(enor);
-#endif
-        return word;
-    }
-
     // With Clang, tells the optimiser that `enor` keeps the type it had when
     // `word` was taken, so that, where that type is known, every call into
-    // it is direct (detail/typesunchanged.hpp explains why: Clang reloads the
-    // vtable pointer after each call it hasn't inlined). Nothing at run time.
+    // it is direct (detail/typesunchanged.hpp). Nothing at run time.
     static void hold(const Enumerator<Item>* enor, const void* word)
     {
-#if defined(__clang__)
-        const bool unchanged = wordOf(enor) == word;
-        __builtin_assume(unchanged);
-#else
-        static_cast<void>(enor);
-        static_cast<void>(word);
-#endif
+        detail::holdType(enor, word);
     }
 
     Enumerator<Item>* _enor;
-    const void* _word;  // wordOf(_enor) when the range was made
+    const void* _word;  // detail::typeWord(_enor) when the range was made
 };
 
 }  // namespace faktorialis

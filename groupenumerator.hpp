@@ -66,15 +66,16 @@
 /// Item, Key and Value must be default-constructible and copy-assignable.
 ///
 /// Cost: per source item, the source's next(), end() and current(), key(),
-/// func() and add(); per group, neutral() and the copy of the pair that
-/// current() returns. Nothing is allocated beyond what Items and Keys
+/// func() and add(); per group, neutral() and, for each current() call, a
+/// copy of the pair (a procedure's walk makes none: held() gives the pair
+/// in place). Nothing is allocated beyond what Items and Keys
 /// allocate themselves. Held: the group's pair; the item read ahead and its
 /// key, from the item's current() until it is folded, when the item is given
 /// up (replaced by a default-constructed Item, its storage freed) and its
 /// key is given up or, for a run's first item, moved into the group, never
 /// copied. So a long item among short ones (a name of a gigabyte in a file
 /// of short ones) is held at most twice at a time besides the source's own
-/// copy: as the item read ahead and its key, then as the group's key and the
+/// copy: as the item read ahead and its key, then as the group's key and a
 /// pair current() hands out; and within a run of long keys three times,
 /// while an item's key is compared with the group's. With a fourth argument,
 /// an enumerator class, `GroupEnumerator<Item, Key, Value, Source>` takes
@@ -150,8 +151,9 @@ private:
     // an error.
     [[gnu::always_inline]] bool ended(const Items& /*items*/) const { return _ended; }
 
-    // current(): the group under the cursor, its key and its fold.
-    [[gnu::always_inline]] std::pair<Key, Value> item(const Items& /*items*/) const
+    // current(): the group under the cursor, its key and its fold, where
+    // they are held.
+    [[gnu::always_inline]] const std::pair<Key, Value>& item(const Items& /*items*/) const
     {
         return _group;
     }

@@ -139,34 +139,28 @@ public:
     /// far as the enumerator's itemsLeft() says they are there.
     [[gnu::always_inline]] void run() override
     {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#endif
         // The search leaves early by itself: no state settles the loop.
         const auto never = []() __attribute__((always_inline))
         {
             return false;
         };
-        if (this->template ownLoopCond<LinearSearch, &LinearSearch::loopCond>(this)) {
-            this->template runWith<true>(
+        if (detail::OwnHooks<LinearSearch>::ownLoopCond(this)) {
+            LinearSearch::Walk::template runWith<true>(
+                *this,
                 [this](const Enumerator<Item>* enor, bool known)
                     __attribute__((always_inline)) { return decideOn(*enor, known); },
                 never);
         } else {
             // loopCond() may be overridden: it is called, and learns from
             // _known that end() is false.
-            this->template runWith<true>(
+            LinearSearch::Walk::template runWith<true>(
+                *this,
                 [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
                     const Known mark(*this, known ? enor : nullptr);
                     return this->loopCondHook();
                 },
                 never);
         }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     }
 
 private:
@@ -203,8 +197,8 @@ private:
     /// item with cond().
     [[gnu::always_inline]] bool decideOn(const Enumerator<Item>& enor, bool known) const
     {
-        return this->loopCondOn(
-            enor, known, [this](const Item& e) __attribute__((always_inline)) {
+        return LinearSearch::Walk::loopCondOn(
+            *this, enor, known, [this](const Item& e) __attribute__((always_inline)) {
                 // One item at most decides: the compilers lay the loop out for
                 // the others, as they do the hand loop's early return.
                 if (__builtin_expect(cond(e) == optimist, true)) {

@@ -153,7 +153,8 @@ public:
     /// Runs the search, as Procedure::run() does.
     [[gnu::always_inline]] void run() override
     {
-        this->runUntilSettled([this]() __attribute__((always_inline)) { return _found; });
+        MaximumSearch::Walk::runUntilSettled(
+            *this, [this]() __attribute__((always_inline)) { return _found; });
     }
 
 private:

@@ -44,8 +44,9 @@
 /// source's operations as above; end() calls the source's end(); current()
 /// calls nothing. Item must be default-constructible and copy-assignable.
 ///
-/// Cost: per pair, the source's next(), end() and current() and the copies
-/// of two Items (one kept, one returned by current()); two Items are held,
+/// Cost: per pair, the source's next(), end() and current() and the copy of
+/// the Item kept, and of the pair for each current() call (a procedure's
+/// walk makes none: held() gives the pair in place); two Items are held,
 /// nothing is allocated. `PairEnumerator<Item, Source>` takes only a source
 /// of the enumerator class `Source` (or of a class derived from it), as
 /// `PairEnumerator<int, RangeEnumerator<std::vector<int>::const_iterator>>`:
@@ -107,8 +108,8 @@ private:
     // end(): true once the source has ended.
     [[gnu::always_inline]] bool ended(const Items& items) const { return items.end(); }
 
-    // current(): the pair under the cursor, by value.
-    [[gnu::always_inline]] std::pair<Item, Item> item(const Items& /*items*/) const
+    // current(): the pair under the cursor, where it is held.
+    [[gnu::always_inline]] const std::pair<Item, Item>& item(const Items& /*items*/) const
     {
         return _pair;
     }

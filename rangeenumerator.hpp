@@ -29,11 +29,13 @@
 /// called at any time and starts again from `from`.
 ///
 /// Cost: an iterator comparison, increment or dereference per operation, and a
-/// copy of the item for each current(); three iterators are held, nothing is
-/// allocated. Over random-access iterators itemsLeft() says how many items
-/// are left, so that a LinearSearch takes four items per test of a count,
-/// without end(); and itemCount() and part(), the splitting operations of
-/// enumerator.hpp, let runParallel() (parallel.hpp) split the walk.
+/// copy of the item for each current(); where the iterator gives the item in
+/// place (a container's element, not a proxy such as std::vector<bool>'s),
+/// held() gives its address and a procedure's walk copies nothing
+/// (enumerator.hpp). Three iterators are held, nothing is allocated. Over random-access iterators
+/// itemsLeft() says how many items are left, so that a LinearSearch takes four items per test of a
+/// count, without end(); and itemCount() and part(), the splitting operations of enumerator.hpp,
+/// let runParallel() (parallel.hpp) split the walk.
 #ifndef FAKTORIALIS_RANGEENUMERATOR_HPP
 #define FAKTORIALIS_RANGEENUMERATOR_HPP
 
@@ -43,6 +45,7 @@
 
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -57,6 +60,15 @@ class RangeEnumerator : public Enumerator<typename std::iterator_traits<Iterator
     static_assert(std::is_base_of_v<std::forward_iterator_tag,
                                     typename std::iterator_traits<Iterator>::iterator_category>,
                   "RangeEnumerator restarts its walk, so it needs a forward iterator");
+
+    /// Whether dereferencing the iterator gives an lvalue of the item type
+    /// itself (a container's element), not a proxy or a temporary: held()
+    /// then gives its address.
+    static constexpr bool inPlace =
+        std::is_lvalue_reference_v<decltype(*std::declval<const Iterator&>())> &&
+        std::is_same_v<
+            std::remove_cv_t<std::remove_reference_t<decltype(*std::declval<const Iterator&>())>>,
+            typename std::iterator_traits<Iterator>::value_type>;
 
     /// Whether It is a random-access iterator.
     template <typename It>
@@ -98,6 +110,18 @@ public:
     bool end() const override { return _cur == _to; }
     /// A copy of the item under the cursor. Precondition: !end().
     Item current() const override { return *_cur; }
+    /// The item under the cursor where the iterator gives it in place (an
+    /// lvalue of the item type, as over a container or an array); null
+    /// over an iterator that gives a proxy or a temporary. Precondition:
+    /// !end().
+    const Item* held() const override
+    {
+        if constexpr (inPlace) {
+            return std::addressof(*_cur);
+        } else {
+            return nullptr;
+        }
+    }
     /// Over random-access iterators the number of items from the cursor to
     /// `to`; over other iterators 0, which says nothing.
     std::size_t itemsLeft() const override

@@ -122,10 +122,11 @@
 /// the current record itself, a number in its reader (bounded, see
 /// detail/itemreader.hpp). Both ways give the same results and errors. A
 /// stream tied to an output stream (std::cin to std::cout) has it flushed
-/// once per record. current() returns a copy of the tuple. The memory held
+/// once per record. current() returns a copy of the tuple; held() gives it
+/// in place, so that a procedure's walk copies nothing. The memory held
 /// is the current record (the header checks compare fields with the names
 /// as they come and keep no text of their own): a record of n bytes is held
-/// once by the enumerator and once more by the copy current() returns.
+/// once by the enumerator, and once more by a copy that current() returns.
 /// Columns by name cost, per field of a record, a look-up of its slot in a
 /// table made from the header, and for a record with a field cut by the
 /// block's end a pass over the columns read; the header costs a comparison
@@ -281,6 +282,10 @@ public:
 
     /// The record under the cursor, by value. Precondition: !end().
     Record current() const override { return _current; }
+
+    /// The record under the cursor in place: a procedure's walk copies
+    /// nothing. Precondition: !end().
+    const Record* held() const override { return &_current; }
 
     /// The 1-based number of the current record. After the end, the number
     /// of records read; after an error, the number of the bad record (0 for
@@ -497,9 +502,9 @@ private:
     void skipByteOrderMark()
     {
         constexpr std::string_view mark("\xef\xbb\xbf", 3);
-        const std::string_view held = detail::StreamReader::held(_stream.buffer());
-        if (held.size() >= 3) {
-            if (held.substr(0, 3) == mark) {
+        const std::string_view start = detail::StreamReader::held(_stream.buffer());
+        if (start.size() >= 3) {
+            if (start.substr(0, 3) == mark) {
                 _stream.consumeHeld(3);
             }
             return;

@@ -97,10 +97,11 @@
 /// number by std::from_chars); everything else takes the careful way, a call
 /// out of line, which copies a token the block doesn't hold whole into a
 /// reused buffer first. Both give the same items, errors and positions.
-/// current() returns a copy of the Item. The memory held is bounded for
+/// current() returns a copy of the Item; held() gives it in place, so that a
+/// procedure's walk copies nothing. The memory held is bounded for
 /// numbers, whatever the token's length (detail/itemreader.hpp); a std::string item
 /// is its whole token, assembled in the current item itself, so a token of
-/// n bytes is held once by the enumerator and once more by the copy
+/// n bytes is held once by the enumerator, and once more by a copy that
 /// current() returns. A stream tied to an output stream (std::cin to
 /// std::cout) has it flushed once per item, as >> would. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
@@ -168,6 +169,10 @@ public:
 
     /// The item under the cursor, by value. Precondition: !end().
     Item current() const override { return _current; }
+
+    /// The item under the cursor in place: a procedure's walk copies
+    /// nothing. Precondition: !end().
+    const Item* held() const override { return &_current; }
 
     /// The 1-based number of the current item. After the end, the number of
     /// items read; after an error, the number of the bad item.
@@ -245,7 +250,7 @@ private:
         if constexpr (std::is_same_v<Item, std::string>) {
             _current.clear();
         }
-        std::string_view held;
+        std::string_view token;
         try {
             if (!_stream.start() ||
                 detail::StreamReader::Traits::eq_int_type(_stream.skip(detail::Blank()),
@@ -260,11 +265,11 @@ private:
                 _walk.deliver();
                 return;
             }
-            held = _stream.takeHeld(detail::Blank());
+            token = _stream.takeHeld(detail::Blank());
             if constexpr (std::is_same_v<Item, std::string>) {
                 // A string is its token: assembled in the item itself.
-                if (!held.empty()) {
-                    _current.assign(held);
+                if (!token.empty()) {
+                    _current.assign(token);
                     _walk.deliver();
                     return;
                 }
@@ -272,7 +277,7 @@ private:
                              [this](const char* b, const char* e) { _current.append(b, e); });
                 _walk.deliver();
                 return;
-            } else if (held.empty()) {
+            } else if (token.empty()) {
                 _stream.take(detail::Blank(),
                              [this](const char* b, const char* e) { _reader.append(b, e); });
             }
@@ -284,8 +289,8 @@ private:
             }
         }
         StreamError::Kind why = StreamError::Kind::MALFORMED;
-        if (held.empty() ? !_reader.read(_current, why) : !_reader.read(held, _current, why)) {
-            _reader.append(held.data(), held.data() + held.size());
+        if (token.empty() ? !_reader.read(_current, why) : !_reader.read(token, _current, why)) {
+            _reader.append(token.data(), token.data() + token.size());
             _walk.fail(why, 0, _reader.text());
         }
         _walk.deliver();

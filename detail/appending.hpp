@@ -155,11 +155,6 @@ protected:
     template <typename Room>
     [[gnu::always_inline]] void runInRoom(Room room)
     {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#endif
         _promised = 0;
         _inRoom = false;
         const auto never = []() __attribute__((always_inline))
@@ -173,17 +168,19 @@ protected:
             return _promised < held ? _promised : held;
         };
         // A step in a block has `known` true; end() is asked all the same.
-        if (Skeleton::template ownLoopCond<Skeleton, &RoomWalk::loopCond>(this)) {
-            this->template runWith<true>(
+        if (OwnHooks<Skeleton>::ownLoopCond(this)) {
+            Skeleton::Walk::template runWith<true>(
+                *this,
                 [this](const Enumerator<Item>* enor, bool known) __attribute__((always_inline)) {
                     _inRoom = known;
-                    return this->loopCondOn(
-                        *enor, false, [](const Item& /*item*/) { return true; });
+                    return Skeleton::Walk::loopCondOn(
+                        *this, *enor, false, [](const Item& /*item*/) { return true; });
                 },
                 never,
                 steps);
         } else {
-            this->template runWith<true>(
+            Skeleton::Walk::template runWith<true>(
+                *this,
                 [this](const Enumerator<Item>* /*enor*/, bool known)
                     __attribute__((always_inline)) {
                         _inRoom = known;
@@ -192,9 +189,6 @@ protected:
                 never,
                 steps);
         }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     }
 
 private:

@@ -62,6 +62,9 @@
 /// __builtin_unreachable() where they differ), an assumption GCC then relies
 /// on too.
 ///
+/// typeWord() and holdType() are the same facts for one object whose
+/// pointer and word a holder keeps itself (enumeratorrange.hpp's iterators).
+///
 /// Cost: nothing at run time once inlined, with either compiler: the object
 /// holds two pointers for each object noted (32 bytes for two), which the
 /// optimiser keeps in registers or drops, and each hold() only informs it.
@@ -80,6 +83,47 @@
 
 namespace faktorialis::detail {
 
+/// Tells the optimiser that `fact` is true: Clang through
+/// __builtin_assume(), GCC through __builtin_unreachable().
+[[gnu::always_inline]] inline void assume(bool fact)
+{
+#if defined(__clang__)
+    __builtin_assume(fact);
+#elif defined(__GNUC__)
+    if (!fact) {
+        __builtin_unreachable();
+    }
+#else
+    static_cast<void>(fact);
+#endif
+}
+
+/// The first pointer-sized bytes of the polymorphic `object`, its vtable
+/// pointer, where Clang needs them; null elsewhere: GCC assumes vtable
+/// pointers unchanged by itself.
+[[gnu::always_inline]] inline const void* typeWord(const void* object)
+{
+    const void* word = nullptr;
+#if defined(__clang__)
+    std::memcpy(&word, object, sizeof word);
+#else
+    static_cast<void>(object);
+#endif
+    return word;
+}
+
+/// After a call: tells the optimiser that `object` keeps the type it had
+/// when typeWord() gave `word` (with Clang; with GCC nothing).
+[[gnu::always_inline]] inline void holdType(const void* object, const void* word)
+{
+#if defined(__clang__)
+    assume(typeWord(object) == word);
+#else
+    static_cast<void>(object);
+    static_cast<void>(word);
+#endif
+}
+
 /// The vtable pointers of `count` objects, noted at construction; hold()
 /// tells the optimiser they are unchanged. Precondition of every hold(): no
 /// noted object has been destroyed and another created in its place.
@@ -89,7 +133,7 @@ public:
     /// Notes `objects`, each a polymorphic class without bases.
     template <typename... Objects>
     [[gnu::always_inline]] explicit TypesUnchanged(const Objects*... objects)
-        : _objects{objects...}, _words{wordOf(objects)...}
+        : _objects{objects...}, _words{typeWord(objects)...}
     {
         static_assert(sizeof...(Objects) == count, "one pointer for each object");
         static_assert((std::is_polymorphic_v<Objects> && ...), "polymorphic classes only");
@@ -109,40 +153,12 @@ public:
     }
 
 private:
-    /// Tells the optimiser that `fact` is true: Clang through
-    /// __builtin_assume(), GCC through __builtin_unreachable().
-    [[gnu::always_inline]] static void assume(bool fact)
-    {
-#if defined(__clang__)
-        __builtin_assume(fact);
-#elif defined(__GNUC__)
-        if (!fact) {
-            __builtin_unreachable();
-        }
-#else
-        static_cast<void>(fact);
-#endif
-    }
-
-    /// The first pointer-sized bytes of `object`, where Clang needs them;
-    /// GCC assumes vtable pointers unchanged by itself.
-    [[gnu::always_inline]] static const void* wordOf(const void* object)
-    {
-        const void* word = nullptr;
-#if defined(__clang__)
-        std::memcpy(&word, object, sizeof word);
-#else
-        static_cast<void>(object);
-#endif
-        return word;
-    }
-
     /// Assumes that the word of object `i` is as noted.
     template <std::size_t i>
     [[gnu::always_inline]] void holdOne() const
     {
 #if defined(__clang__)
-        assume(wordOf(std::get<i>(_objects)) == std::get<i>(_words));
+        holdType(std::get<i>(_objects), std::get<i>(_words));
 #endif
     }
 
