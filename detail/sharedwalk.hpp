@@ -141,15 +141,21 @@ public:
     private:
         friend class WalkShare;
 
-        /// end() and, unless it is true, current() of the enumerator.
+        /// end() and, unless it is true, the item: in place where the
+        /// enumerator holds it (held(), enumerator.hpp), else current()'s
+        /// copy, kept in _item.
         [[gnu::always_inline]] void read()
         {
             _ended = _enor.end();
             if (!_ended) {
-                if (_item) {
-                    *_item = _enor.current();
-                } else {
-                    _item.emplace(_enor.current());
+                _held = _enor.held();
+                if (_held == nullptr) {
+                    if (_item) {
+                        *_item = _enor.current();
+                    } else {
+                        _item.emplace(_enor.current());
+                    }
+                    _held = &*_item;
                 }
             }
         }
@@ -159,6 +165,8 @@ public:
         bool _firstCalled = false;
         bool _ended = true;
         std::optional<Item> _item;
+        /// The item the walk is on, once started and while not ended.
+        const Item* _held = nullptr;
     };
 
     /// A share of `walk`, borrowed.
@@ -192,7 +200,13 @@ public:
     }
     [[gnu::always_inline]] Item current() const override
     {
-        return _walk._starting ? _walk._enor.current() : *_walk._item;
+        return _walk._starting ? _walk._enor.current() : *_walk._held;
+    }
+    /// The item the walk is on, in place; while the procedures start, the
+    /// walked enumerator's held().
+    [[gnu::always_inline]] const Item* held() const override
+    {
+        return _walk._starting ? _walk._enor.held() : _walk._held;
     }
     [[gnu::always_inline]] std::size_t itemsLeft() const override
     {
@@ -250,8 +264,8 @@ public:
         _walking = Hooks::callLoopCond(procedure);
         checkShare(procedure);
         if (_walking) {
-            const Item item = _share.current();
-            Hooks::callBody(procedure, item);
+            // The item in place: the share always holds it once started.
+            Hooks::callBody(procedure, *_share.held());
             checkShare(procedure);
         }
         return _walking;

@@ -24,6 +24,7 @@
 #include "maximumsearch.hpp"
 #include "rangeenumerator.hpp"
 #include "recordenumerator.hpp"
+#include "runtogether.hpp"
 #include "streamenumerator.hpp"
 
 namespace {
@@ -240,6 +241,35 @@ TEST_P(AllocationTest, RecordsAllocateNothingPerItem)
     top.addEnumerator(&enor);
     EXPECT_LE(run(top), made[1] + 1U);
     EXPECT_EQ(std::get<0>(top.item()), _words.front());
+}
+
+// One walk for several procedures: each gets the walked item in place, a
+// stream's as well as a vector's, with no copy per item.
+TEST(TogetherAllocations, OneWalkOfStringsAllocatesNothingPerItem)
+{
+    const Words kept = words(1000);
+    RangeEnumerator enor(kept);
+    EndsInX count;
+    Longest longest;
+    // The first walk copies the best word once; the second reuses its
+    // storage.
+    EXPECT_LE(allocationsOf([&] { runTogether(enor, count, longest); }), 1U);
+    EXPECT_EQ(allocationsOf([&] { runTogether(enor, count, longest); }), 0U);
+    EXPECT_EQ(count.result(), 1000U);
+    EXPECT_EQ(longest.item(), kept.front());
+
+    std::vector<std::size_t> made;
+    for (const std::size_t size : {std::size_t{100}, std::size_t{1000}}) {
+        std::string text;
+        for (std::size_t i = 0; i < size; ++i) {
+            text += kept[i] + "\n";
+        }
+        std::istringstream in(text);
+        StreamEnumerator<std::string> words(in);
+        made.push_back(allocationsOf([&] { runTogether(words, count, longest); }));
+        EXPECT_EQ(count.result(), size);
+    }
+    EXPECT_EQ(made[0], made[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths,
