@@ -51,7 +51,10 @@
 /// the line. The grammar is written once, in detail/fieldsplitter.hpp.
 ///
 /// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
-/// same. Lines holding nothing but blanks are skipped. A UTF-8 byte order
+/// same. Lines holding nothing but blanks are skipped, but for one that holds
+/// the separator where the separator is itself a blank (`\t`, space): such
+/// a line is a record of the fields between its separators, `\t` alone two
+/// empty fields, as other lines are. A UTF-8 byte order
 /// mark (the bytes EF BB BF, as spreadsheet programs write it) at the
 /// stream's position when the walk starts is skipped: it belongs to no
 /// field. A header line is skipped by skipHeader() before the walk:

@@ -29,7 +29,8 @@
 /// @endcode
 ///
 /// The grammar. A record is a line: lines end at `\n`, and a line holding
-/// nothing but blanks (detail/blank.hpp) is no record. With a separator, the
+/// nothing but blanks (detail/blank.hpp), none of them the separator, is no
+/// record (a line of tabs split at tabs is a record of empty fields). With a separator, the
 /// line is split at every separator: a field that begins with a double quote
 /// (at the start of the line only if no blank comes before it) is quoted;
 /// its quotes are removed, two double quotes inside stand for one, separators

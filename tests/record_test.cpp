@@ -825,6 +825,7 @@ const auto tabbedThree = &walk<Split::TAB, Head::NONE, std::string, std::string,
 const auto blankWords = &walk<Split::BLANKS, Head::NONE, std::string, std::string>;
 const auto namedWords = &walk<Split::COMMA, Head::NAMED, std::string, std::string>;
 const auto anyWords = &walk<Split::COMMA, Head::ANY, std::string, std::string>;
+const auto tabbedWords = &walk<Split::TAB, Head::NONE, std::string, std::string>;
 const std::string zeros(20000, '0');
 const std::string nines(20000, '9');
 
@@ -941,6 +942,12 @@ INSTANTIATE_TEST_SUITE_P(
               clean,
               {"1: [a]", "3: [b]"},
               "end after 2"},
+        Input{"BlankLinesOfTabsSplitAtTabsAreRecords",
+              "a\tb\n\t\n \n\t \nc\td\n",
+              tabbedWords,
+              clean,
+              {"1: [a][b]", "2: [][]", "4: [][ ]", "5: [c][d]"},
+              "end after 4"},
         Input{"LastFieldHoldsNoSeparator",
               "a,b\nc,d,e\n",
               twoWords,

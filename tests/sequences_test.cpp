@@ -18,6 +18,7 @@
 #include <limits>
 #include <locale>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -1209,6 +1210,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "min,-2147483648\nmax,2147483647\n"},
         LineCase{"OtherSeparator", ';', {{"a,b", 1}, {"c;d", 2}}, "a,b;1\n\"c;d\";2\n"},
         LineCase{"Tab", '\t', {{"a b", 1}, {"c\td", 2}}, "a b\t1\n\"c\td\"\t2\n"},
+        LineCase{"ByteOrderMarkFirst", ',', {{"\xef\xbb\xbfx", 1}}, "\"\xef\xbb\xbfx\",1\n"},
+        LineCase{"ByteOrderMarkAlone", ',', {{"\xef\xbb\xbf", 1}}, "\"\xef\xbb\xbf\",1\n"},
+        LineCase{"ByteOrderMarkInside", ',', {{"x\xef\xbb\xbf", 1}}, "x\xef\xbb\xbf,1\n"},
+        LineCase{"MinusSeparator", '-', {{"a", -5}, {"b", 5}}, "a-\"-5\"\nb-5\n"},
+        LineCase{"DigitSeparator", '1', {{"a", 10}, {"b", 2}}, "a1\"10\"\nb12\n"},
         LineCase{"None", ',', {}, ""}),
     RowName());
 // clang-format on
@@ -1231,6 +1237,161 @@ TEST(RecordWriting, ABlankLineIsQuoted)
         read.push_back(back.current());
     }
     EXPECT_EQ(read, records);
+}
+
+// A floating-point number is quoted where it holds the separator, and every
+// NaN is written nan; each reads back the same.
+struct NumberLineCase {
+    const char* name;
+    char separator;
+    double value;
+    std::string text;
+};
+
+void PrintTo(const NumberLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RecordNumberTest : public testing::TestWithParam<NumberLineCase> {};
+
+TEST_P(RecordNumberTest, QuotedWhereTheSeparatorIsInsideAndReadBack)
+{
+    const NumberLineCase& c = GetParam();
+    using Row = std::tuple<std::string, double>;
+    const std::vector<Row> records{{"x", c.value}};
+    std::ostringstream out;
+    RangeEnumerator enor(records);
+    RecordWriting<std::string, double> pr(out, c.separator);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), c.text);
+    std::istringstream in(out.str());
+    RecordEnumerator<std::string, double> back(in, c.separator);
+    back.first();
+    ASSERT_FALSE(back.end());
+    const double read = std::get<1>(back.current());
+    if (std::isnan(c.value)) {
+        EXPECT_TRUE(std::isnan(read)) << read;
+    } else {
+        EXPECT_EQ(read, c.value);
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value));
+    }
+    back.next();
+    EXPECT_TRUE(back.end());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    RecordNumberTest,
+    testing::Values(
+        NumberLineCase{"Comma", ',', -0.5, "x,-0.5\n"},
+        NumberLineCase{"Minus", '-', -0.5, "x-\"-0.5\"\n"},
+        NumberLineCase{"Point", '.', 0.5, "x.\"0.5\"\n"},
+        NumberLineCase{"PointNotInside", '.', 5, "x.5\n"},
+        NumberLineCase{"Exponent", 'e', 1e300, "xe\"1e+300\"\n"},
+        NumberLineCase{"Plus", '+', 1e300, "x+\"1e+300\"\n"},
+        NumberLineCase{"Infinity", ',', -HUGE_VAL, "x,-inf\n"},
+        NumberLineCase{"InfinityF", 'f', HUGE_VAL, "xf\"inf\"\n"},
+        NumberLineCase{"Nan", ',', std::numeric_limits<double>::quiet_NaN(), "x,nan\n"},
+        NumberLineCase{"NanWithItsSignBit", ',', -std::numeric_limits<double>::quiet_NaN(),
+                       "x,nan\n"},
+        NumberLineCase{"NanN", 'n', std::numeric_limits<double>::quiet_NaN(), "xn\"nan\"\n"}),
+    RowName());
+// clang-format on
+
+// std::optional fields: std::nullopt as an empty field, read back as
+// std::nullopt; a value as the value.
+TEST(RecordWriting, OptionalFieldsRoundTrip)
+{
+    using Row = std::tuple<std::optional<std::string>, std::optional<int>, std::optional<double>>;
+    const std::vector<Row> records{{"a", 1, 0.5},
+                                   {std::nullopt, std::nullopt, std::nullopt},
+                                   {" ", -1, std::nullopt},
+                                   {std::nullopt, 2, -0.0}};
+    std::ostringstream out;
+    RangeEnumerator enor(records);
+    RecordWriting<std::optional<std::string>, std::optional<int>, std::optional<double>> pr(
+        out, ',', {"name", "n", "x"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), "name,n,x\na,1,0.5\n,,\n ,-1,\n,2,-0\n");
+    std::istringstream in(out.str());
+    RecordEnumerator<std::optional<double>, std::optional<std::string>> back(
+        in, ',', {"x", "name"});
+    std::vector<std::tuple<std::optional<double>, std::optional<std::string>>> read;
+    for (back.first(); !back.end(); back.next()) {
+        read.push_back(back.current());
+    }
+    const std::vector<std::tuple<std::optional<double>, std::optional<std::string>>> expected{
+        {0.5, "a"}, {std::nullopt, std::nullopt}, {std::nullopt, " "}, {-0.0, std::nullopt}};
+    EXPECT_EQ(read, expected);
+}
+
+// A header whose first name begins with a byte order mark: quoted, and found
+// by skipHeader(names) and by columns by name.
+TEST(RecordWriting, AByteOrderMarkInTheHeaderIsKept)
+{
+    const std::string name = "\xef\xbb\xbfname";
+    const std::vector<Score> records{{"ada", 36}};
+    const std::string text = writtenRecords(records, ',', {name, "score"});
+    EXPECT_EQ(text, "\"" + name + "\",score\nada,36\n");
+    {
+        std::istringstream in(text);
+        RecordEnumerator<std::string, int> back(in, ',');
+        back.skipHeader({name, "score"});
+        back.first();
+        ASSERT_FALSE(back.end());
+        EXPECT_EQ(back.current(), records[0]);
+    }
+    {
+        std::istringstream in(text);
+        RecordEnumerator<int, std::string> back(in, ',', {"score", name});
+        back.first();
+        ASSERT_FALSE(back.end());
+        EXPECT_EQ(back.current(), std::make_tuple(36, std::string("ada")));
+    }
+}
+
+// func() makes the record of each item with cond(), once, after cond();
+// a field may be a reference into the item.
+TEST(RecordWriting, FuncWritesOtherColumns)
+{
+    struct Person {
+        std::string name;
+        int born;
+        int died;
+    };
+    class Ages : public RecordWriting<Person, std::tuple<const std::string&, int>> {
+    public:
+        using RecordWriting::RecordWriting;
+        mutable std::string calls;
+
+    protected:
+        bool cond(const Person& e) const override
+        {
+            calls += "c" + e.name;
+            return e.died != 0;
+        }
+        Record func(const Person& e) const override
+        {
+            calls += "f" + e.name;
+            return {e.name, e.died - e.born};
+        }
+    };
+    static_assert(std::is_abstract_v<RecordWriting<Person, std::tuple<std::string>>>,
+                  "func() must be defined where the items are no records");
+    const std::vector<Person> people{
+        {"Ada Lovelace", 1815, 1852}, {"Grace", 1906, 1992}, {"Lin, Y.", 2000, 0}};
+    RangeEnumerator enor(people);
+    std::ostringstream out;
+    Ages pr(out, ',', {"name", "age"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), "name,age\nAda Lovelace,37\nGrace,86\n");
+    EXPECT_EQ(pr.result(), 2U);
+    EXPECT_EQ(pr.calls, "cAda LovelacefAda LovelacecGracefGracecLin, Y.");
 }
 
 // Numbers exact and floating point shortest, whatever the stream's format,
