@@ -10,15 +10,19 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <fstream>
 #include <iomanip>
 #include <ios>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -1543,6 +1547,220 @@ INSTANTIATE_TEST_SUITE_P(
         RecordErrorCase{
             "Header", 3, How::Refuses, {"name", "score"}, "item 0: write error", 0, "nam"}),
     RowName());
+
+// Generated records through RecordWriting and back through RecordEnumerator,
+// at each separator the reader takes that stands for a kind of trouble:
+// the same records, the header found by skipHeader(names) and by columns by
+// name, and the same bytes written again. The texts are drawn from the
+// characters that need quotes or stand in numbers, blanks, and the bytes of
+// a byte order mark; the numbers from their bits. Deterministic: mt19937's
+// outputs are the same everywhere.
+class RecordRoundTrip {
+public:
+    using Row = std::tuple<std::string,
+                           long long,
+                           double,
+                           std::optional<int>,
+                           std::optional<std::string>,
+                           bool,
+                           char,
+                           std::optional<float>>;
+
+    explicit RecordRoundTrip(std::uint32_t seed) : _random(seed) {}
+
+    Row row()
+    {
+        return Row{text(),
+                   static_cast<long long>(bits()),
+                   number<double>(),
+                   pick(4) == 0 ? std::nullopt : std::optional<int>(static_cast<int>(bits())),
+                   optionalText(),
+                   pick(2) == 0,
+                   character(),
+                   pick(4) == 0 ? std::nullopt : std::optional<float>(number<float>())};
+    }
+
+    std::string text()
+    {
+        static const std::string pieces[] = {
+            "a",    "b",  "e",  "n",  "1",  "-", ".",    ",",    ";",    "\t",
+            " ",    "|",  "\"", "\r", "\n", "+", "\xef", "\xbb", "\xbf", "\xef\xbb\xbf",
+            "\r\n", "x y"};
+        std::string t;
+        const std::size_t n = pick(6);
+        for (std::size_t i = 0; i < n; ++i) {
+            t += pieces[pick(std::size(pieces))];
+        }
+        return t;
+    }
+
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(_random() % n); }
+
+private:
+    std::uint64_t bits() { return (std::uint64_t{_random()} << 32) | _random(); }
+
+    // A value from any bits a quarter of the time (NaN, infinities and
+    // subnormals among them), else a short one, negative zero too.
+    template <typename Float>
+    Float number()
+    {
+        if (pick(4) == 0) {
+            Float value{};
+            const std::uint64_t b = bits();
+            std::memcpy(&value, &b, sizeof value);
+            return value;
+        }
+        const Float small = static_cast<Float>(static_cast<int>(pick(2001)) - 1000) / 8;
+        return pick(8) == 0 ? -small : small;
+    }
+
+    // Never an empty text, which reads back as std::nullopt.
+    std::optional<std::string> optionalText()
+    {
+        std::string t = text();
+        if (t.empty()) {
+            return std::nullopt;
+        }
+        return t;
+    }
+
+    // No blank, which >> skips.
+    char character()
+    {
+        static const std::string chars = "ab,;|-.e1\"x";
+        return chars[pick(chars.size())];
+    }
+
+    std::mt19937 _random;
+};
+
+bool sameField(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool sameField(float a, float b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool sameField(const std::optional<float>& a, const std::optional<float>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameField(*a, *b));
+}
+
+template <typename Field>
+bool sameField(const Field& a, const Field& b)
+{
+    return a == b;
+}
+
+template <std::size_t... I>
+bool sameRow(const RecordRoundTrip::Row& a,
+             const RecordRoundTrip::Row& b,
+             std::index_sequence<I...> /*fields*/)
+{
+    return (sameField(std::get<I>(a), std::get<I>(b)) && ...);
+}
+
+class RecordRoundTripTest : public testing::TestWithParam<char> {};
+
+TEST_P(RecordRoundTripTest, GeneratedRecordsReadBackTheSame)
+{
+    using Row = RecordRoundTrip::Row;
+    const char separator = GetParam();
+    RecordRoundTrip generate(20270105U + static_cast<unsigned char>(separator));
+    for (int file = 0; file < 40; ++file) {
+        std::vector<std::string> header;
+        for (std::size_t i = 0; i < std::tuple_size_v<Row>; ++i) {
+            // Names told apart from each other by their place.
+            header.push_back(generate.text() + std::to_string(i));
+        }
+        std::vector<Row> records;
+        const std::size_t n = generate.pick(30);
+        for (std::size_t i = 0; i < n; ++i) {
+            records.push_back(generate.row());
+        }
+        std::ostringstream out;
+        RangeEnumerator enor(records);
+        RecordWriting<std::string,
+                      long long,
+                      double,
+                      std::optional<int>,
+                      std::optional<std::string>,
+                      bool,
+                      char,
+                      std::optional<float>>
+            pr(out, separator, header);
+        pr.addEnumerator(&enor);
+        pr.run();
+        const std::string text = out.str();
+
+        std::istringstream in(text);
+        RecordEnumerator<std::string,
+                         long long,
+                         double,
+                         std::optional<int>,
+                         std::optional<std::string>,
+                         bool,
+                         char,
+                         std::optional<float>>
+            back(in, separator);
+        back.skipHeader(header);
+        std::vector<Row> read;
+        try {
+            for (back.first(); !back.end(); back.next()) {
+                read.push_back(back.current());
+            }
+        } catch (const StreamError& e) {
+            ADD_FAILURE() << e.what() << " in " << testing::PrintToString(text);
+        }
+        ASSERT_EQ(read.size(), records.size()) << testing::PrintToString(text);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ASSERT_TRUE(sameRow(read[i], records[i], std::make_index_sequence<8>()))
+                << "record " << i + 1 << " of " << testing::PrintToString(text);
+        }
+
+        // The last two columns by name, from the header written.
+        std::istringstream columns(text);
+        RecordEnumerator<std::optional<float>, char> byName(
+            columns, separator, {header[7], header[6]});
+        std::size_t count = 0;
+        for (byName.first(); !byName.end(); byName.next()) {
+            ASSERT_LT(count, records.size());
+            EXPECT_TRUE(sameField(std::get<0>(byName.current()), std::get<7>(records[count])));
+            EXPECT_EQ(std::get<1>(byName.current()), std::get<6>(records[count]));
+            ++count;
+        }
+        EXPECT_EQ(count, records.size());
+
+        // Written again: the same bytes.
+        std::ostringstream again;
+        RangeEnumerator readBack(read);
+        RecordWriting<std::string,
+                      long long,
+                      double,
+                      std::optional<int>,
+                      std::optional<std::string>,
+                      bool,
+                      char,
+                      std::optional<float>>
+            rewrite(again, separator, header);
+        rewrite.addEnumerator(&readBack);
+        rewrite.run();
+        EXPECT_EQ(again.str(), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators,
+                         RecordRoundTripTest,
+                         testing::Values(',', ';', '\t', ' ', '|', '-', '.', 'e', 'n', '1', '+'),
+                         [](const testing::TestParamInfo<char>& row) {
+                             const char c = row.param;
+                             return std::isalnum(static_cast<unsigned char>(c)) != 0
+                                        ? std::string(1, c)
+                                        : "Code" + std::to_string(static_cast<int>(c));
+                         });
 
 TEST(RecordWriting, DevFull)
 {
