@@ -55,7 +55,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <ios>  // std::locale as well, without the facets of <locale>
@@ -119,7 +118,7 @@ public:
     /// stream is tied to no other and has no unitbuf; with write() otherwise.
     /// @throw StreamError WRITE_ERROR at item `number` where the stream
     ///        doesn't take them.
-    void putBytes(const char* first, std::size_t count, std::uint64_t number)
+    void putBytes(const char* first, std::size_t count, unsigned long long number)
     {
         if (count == 0) {
             return;
@@ -143,7 +142,7 @@ public:
     /// @throw StreamError WRITE_ERROR at item `number` where the stream
     ///        doesn't take them.
     template <typename Value>
-    [[gnu::always_inline]] void put(const Value& value, std::uint64_t number)
+    [[gnu::always_inline]] void put(const Value& value, unsigned long long number)
     {
         if constexpr (kByToChars<Value>) {
             const bool plain = std::is_floating_point_v<Value> ? _floats : _integers;
@@ -172,7 +171,7 @@ public:
     /// Flushes the stream's buffer.
     /// @throw StreamError WRITE_ERROR at item `number` where the stream is
     ///        failed or the flush fails.
-    void finish(std::uint64_t number)
+    void finish(unsigned long long number)
     {
         if (_out.fail()) {
             fail(number, 0, nullptr, "the stream had failed");
@@ -227,7 +226,7 @@ private:
 
     // A number where the put area hasn't room: through sputn().
     template <typename Value>
-    [[gnu::noinline]] void putThroughBuffer(const Value& value, std::uint64_t number)
+    [[gnu::noinline]] void putThroughBuffer(const Value& value, unsigned long long number)
     {
         std::array<char, kRoom<Value>> block{};
         char* const e = digits(block.data(), block.data() + block.size(), value);
@@ -236,7 +235,7 @@ private:
     }
 
     // `count` characters from `first` through the buffer's sputn().
-    void write(const char* first, std::streamsize count, std::uint64_t number)
+    void write(const char* first, std::streamsize count, unsigned long long number)
     {
         errno = 0;
         std::streamsize taken = 0;
@@ -263,7 +262,7 @@ private:
     // `separated`, with write().
     template <typename Value>
     [[gnu::noinline]] void
-    putFormatted(const Value& value, std::uint64_t number, bool separated = true)
+    putFormatted(const Value& value, unsigned long long number, bool separated = true)
     {
         if (_out.fail()) {
             fail(number, 0, nullptr, "the stream had failed");
@@ -303,7 +302,7 @@ private:
     // ios_base::failure is the stream's report of its state, which the
     // error tells already: neither its message nor it is kept.
     [[noreturn]] void
-    fail(std::uint64_t number, int error, std::exception_ptr cause, const char* otherwise = "")
+    fail(unsigned long long number, int error, std::exception_ptr cause, const char* otherwise = "")
     {
         try {
             _out.setstate(std::ios_base::badbit);

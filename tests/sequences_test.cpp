@@ -45,6 +45,7 @@
 #include "recordenumerator.hpp"
 #include "recordwriting.hpp"
 #include "streamenumerator.hpp"
+#include "usageerror.hpp"
 #include "writing.hpp"
 
 namespace {
@@ -660,7 +661,12 @@ TEST(RoomWalk, ARoomTakenAwayByAHookIsAnError)
     RangeEnumerator enor(items);
     Shrinks pr;
     pr.addEnumerator(&enor);
-    EXPECT_THROW(pr.run(), std::logic_error);
+    try {
+        pr.run();
+        ADD_FAILURE() << "no error";
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), "faktorialis: a container changed during the run");
+    }
     EXPECT_TRUE(pr.result().empty());
 }
 
