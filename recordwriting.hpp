@@ -301,7 +301,7 @@ private:
                 addFormatted(field);
 #endif
             }
-        } else if constexpr (detail::kIntegerDigits<Field>) {
+        } else if constexpr (detail::writtenAsDigits<Field>) {
             addDigits(field);
         } else {
             addFormatted(field);

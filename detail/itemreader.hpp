@@ -78,9 +78,9 @@
 namespace faktorialis::detail {
 
 #if defined(__GNUC__)
-#define FAKTORIALIS_ITEMREADER_FLATTEN [[gnu::flatten]]
+#define FAKTORIALIS_DETAIL_ITEMREADER_FLATTEN [[gnu::flatten]]
 #else
-#define FAKTORIALIS_ITEMREADER_FLATTEN
+#define FAKTORIALIS_DETAIL_ITEMREADER_FLATTEN
 #endif
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): texts
@@ -185,7 +185,7 @@ public:
     /// must decide instead: not a number or not in range, a floating-point 0
     /// or a floating-point number with a leading +, or no blank after it in
     /// `area`. What it reads, read() reads the same.
-    FAKTORIALIS_ITEMREADER_FLATTEN bool
+    FAKTORIALIS_DETAIL_ITEMREADER_FLATTEN bool
     readHeld(std::string_view area, Item& item, std::size_t& used) const
     {
         if constexpr (numeric && std::is_integral_v<Item>) {

@@ -73,14 +73,14 @@ namespace faktorialis::detail {
 /// Whether << writes a T as the digits std::to_chars gives: every integer
 /// type but bool and the character types.
 template <typename T>
-constexpr bool kIntegerDigits =
+constexpr bool writtenAsDigits =
     std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
     !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char> &&
     !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 /// Whether a T is written by std::to_chars where the format allows.
 template <typename T>
-constexpr bool kByToChars = kIntegerDigits<T>
+constexpr bool writtenByToChars = writtenAsDigits<T>
 #if defined(__cpp_lib_to_chars)
                             || std::is_floating_point_v<T>
 #endif
@@ -144,14 +144,14 @@ public:
     template <typename Value>
     [[gnu::always_inline]] void put(const Value& value, unsigned long long number)
     {
-        if constexpr (kByToChars<Value>) {
+        if constexpr (writtenByToChars<Value>) {
             const bool plain = std::is_floating_point_v<Value> ? _floats : _integers;
             if (plain) {
                 std::streambuf& buf = *_buf;
                 char* const p = Area::next(buf);
                 const std::size_t size = _separator.size();
-                if (static_cast<std::size_t>(Area::last(buf) - p) >= kRoom<Value> + size) {
-                    char* e = digits(p, p + kRoom<Value>, value);
+                if (static_cast<std::size_t>(Area::last(buf) - p) >= roomFor<Value> + size) {
+                    char* e = digits(p, p + roomFor<Value>, value);
                     if (size == 1) {
                         *e++ = _separator[0];
                     } else {
@@ -207,7 +207,7 @@ private:
     // The most characters std::to_chars writes of a T here: the digits and
     // a sign; for floating point `%.6g`, such as -1.23457e-4951.
     template <typename T>
-    static constexpr std::size_t kRoom = std::is_floating_point_v<T> ? 32 : digits10Of<T>() + 3;
+    static constexpr std::size_t roomFor = std::is_floating_point_v<T> ? 32 : digits10Of<T>() + 3;
 
     // The digits of `value` from `first`, as << writes them in the format
     // start() accepted; where they end.
@@ -228,7 +228,7 @@ private:
     template <typename Value>
     [[gnu::noinline]] void putThroughBuffer(const Value& value, unsigned long long number)
     {
-        std::array<char, kRoom<Value>> block{};
+        std::array<char, roomFor<Value>> block{};
         char* const e = digits(block.data(), block.data() + block.size(), value);
         write(block.data(), e - block.data(), number);
         write(_separator.data(), static_cast<std::streamsize>(_separator.size()), number);

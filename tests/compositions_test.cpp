@@ -1322,7 +1322,7 @@ TEST(EnumeratorRange, EmptyEnumerator)
 // Two iterators compare equal when both are at the end or neither is: every
 // copy of begin() shares the enumerator's cursor, so two that aren't at the
 // end stand on the same item.
-enum class Operand { Walked, CopyOfWalked, End };
+enum class Operand { WALKED, COPY_OF_WALKED, END };
 
 struct IteratorCase {
     const char* name;
@@ -1351,7 +1351,7 @@ TEST_P(RangeIteratorTest, EqualWhenBothOrNeitherAreAtTheEnd)
     }
     const RangeIterator copy = walked;
     const auto operand = [&](Operand o) {
-        return o == Operand::Walked ? walked : o == Operand::CopyOfWalked ? copy : range.end();
+        return o == Operand::WALKED ? walked : o == Operand::COPY_OF_WALKED ? copy : range.end();
     };
     const RangeIterator a = operand(c.left);
     const RangeIterator b = operand(c.right);
@@ -1364,13 +1364,13 @@ INSTANTIATE_TEST_SUITE_P(
     Comparisons,
     RangeIteratorTest,
     testing::Values(
-        IteratorCase{"TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::Walked, Operand::CopyOfWalked, true},
+        IteratorCase{"TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::WALKED, Operand::COPY_OF_WALKED, true},
         IteratorCase{
-            "TwoOnTheLastItem", {4, -2, 7}, 2, Operand::Walked, Operand::CopyOfWalked, true},
-        IteratorCase{"OneOnAnItem", {4, -2, 7}, 1, Operand::Walked, Operand::End, false},
-        IteratorCase{"OnePastTheLastItem", {4, -2, 7}, 3, Operand::Walked, Operand::End, true},
-        IteratorCase{"BeginOfAnEmptyWalk", {}, 0, Operand::Walked, Operand::End, true},
-        IteratorCase{"TwoEndIterators", {4, -2, 7}, 0, Operand::End, Operand::End, true}),
+            "TwoOnTheLastItem", {4, -2, 7}, 2, Operand::WALKED, Operand::COPY_OF_WALKED, true},
+        IteratorCase{"OneOnAnItem", {4, -2, 7}, 1, Operand::WALKED, Operand::END, false},
+        IteratorCase{"OnePastTheLastItem", {4, -2, 7}, 3, Operand::WALKED, Operand::END, true},
+        IteratorCase{"BeginOfAnEmptyWalk", {}, 0, Operand::WALKED, Operand::END, true},
+        IteratorCase{"TwoEndIterators", {4, -2, 7}, 0, Operand::END, Operand::END, true}),
     [](const testing::TestParamInfo<IteratorCase>& row) { return std::string(row.param.name); });
 
 TEST(EnumeratorRange, ErrorsPassOutOfBeginAndIncrement)

@@ -884,8 +884,8 @@ INSTANTIATE_TEST_SUITE_P(
                          InPlaceSearchCase{"InLoopCond", "loopCond", 2, 300, 290, true, 300},
                          // The new enumerator is empty: its end() must be asked.
                          InPlaceSearchCase{"EmptyInLoopCond", "loopCond", 2, 300, 301, false, 0}),
-                     testing::Values(testing_fixtures::Storage::Variant,
-                                     testing_fixtures::Storage::UniquePtr),
+                     testing::Values(testing_fixtures::Storage::VARIANT,
+                                     testing_fixtures::Storage::UNIQUE_PTR),
                      testing::ValuesIn(kPaths)),
     RowName());
 

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Results over an interval, a vector and a stream, each also after a run
 // over other items
 
-enum class Source { Interval, Vector, Stream };
+enum class Source { INTERVAL, VECTOR, STREAM };
 
 struct ResultCase {
     const char* name;
@@ -263,8 +263,8 @@ void PrintTo(const ResultCase& c, std::ostream* os)
 std::string nameOf(const std::tuple<ResultCase, Source>& row)
 {
     const Source s = std::get<1>(row);
-    return std::string(std::get<0>(row).name) + (s == Source::Interval ? "Interval"
-                                                 : s == Source::Vector ? "Vector"
+    return std::string(std::get<0>(row).name) + (s == Source::INTERVAL ? "Interval"
+                                                 : s == Source::VECTOR ? "Vector"
                                                                        : "Stream");
 }
 
@@ -358,11 +358,11 @@ private:
     template <typename P>
     static void walk(Source source, const Items& items, int from, int to, P& pr)
     {
-        if (source == Source::Interval) {
+        if (source == Source::INTERVAL) {
             IntervalEnumerator enor(from, to);
             pr.addEnumerator(&enor);
             pr.run();
-        } else if (source == Source::Vector) {
+        } else if (source == Source::VECTOR) {
             RangeEnumerator enor(items);
             pr.addEnumerator(&enor);
             pr.run();
@@ -421,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ResultCase{"Several", -4, 5},
                                      ResultCase{"TopOfInt", INT_MAX - 3, INT_MAX},
                                      ResultCase{"BottomOfInt", INT_MIN, INT_MIN + 2}),
-                     testing::Values(Source::Interval, Source::Vector, Source::Stream)),
+                     testing::Values(Source::INTERVAL, Source::VECTOR, Source::STREAM)),
     RowName());
 
 // whileCond() ends the walk before the first negative item: nothing after it
@@ -908,7 +908,7 @@ TEST(Writing, FlushesTheTiedStream)
 // sync(); with none, at the byte past the limit.
 class FailingBuffer : public std::streambuf {
 public:
-    enum class How { Refuses, RefusesWithErrno, Throws };
+    enum class How { REFUSES, REFUSES_WITH_ERRNO, THROWS };
 
     FailingBuffer(std::size_t limit, How how, std::size_t area)
         : _limit(limit), _how(how), _area(area)
@@ -953,10 +953,10 @@ private:
             _sink += c;
             return true;
         }
-        if (_how == How::Throws) {
+        if (_how == How::THROWS) {
             throw std::runtime_error("disk on fire");
         }
-        if (_how == How::RefusesWithErrno) {
+        if (_how == How::REFUSES_WITH_ERRNO) {
             errno = ENOSPC;
         }
         return false;
@@ -1035,7 +1035,7 @@ TEST_P(WriteErrorTest, EndsTheRunWithTheItemAndTheReason)
         } catch (const std::exception& cause) {
             nested = cause.what();
         }
-        EXPECT_EQ(nested, c.how == How::Throws ? "disk on fire" : "nothing");
+        EXPECT_EQ(nested, c.how == How::THROWS ? "disk on fire" : "nothing");
     }
     EXPECT_EQ(c.strings ? strings.result() : ints.result(), c.written);
     EXPECT_EQ(buf.sunk(), c.sunk) << "what came before stays written";
@@ -1053,9 +1053,9 @@ std::vector<ErrorCase> errorCases()
                 std::string(strings ? "Strings" : "Ints") + (mask ? "Mask" : "");
             // No put area: the stream takes 7 bytes, the first of "12".
             rows.push_back(
-                {"Refuses", How::Refuses, 0, mask, strings, "item 3: write error", 2, "10\n11\n1"});
+                {"Refuses", How::REFUSES, 0, mask, strings, "item 3: write error", 2, "10\n11\n1"});
             rows.push_back({"RefusesWithErrno",
-                            How::RefusesWithErrno,
+                            How::REFUSES_WITH_ERRNO,
                             0,
                             mask,
                             strings,
@@ -1063,7 +1063,7 @@ std::vector<ErrorCase> errorCases()
                             2,
                             "10\n11\n1"});
             rows.push_back({"Throws",
-                            How::Throws,
+                            How::THROWS,
                             0,
                             mask,
                             strings,
@@ -1072,7 +1072,7 @@ std::vector<ErrorCase> errorCases()
                             "10\n11\n1"});
             // A put area for all four: the flush at the end fails.
             rows.push_back({"FlushRefusesWithErrno",
-                            How::RefusesWithErrno,
+                            How::REFUSES_WITH_ERRNO,
                             64,
                             mask,
                             strings,
@@ -1080,7 +1080,7 @@ std::vector<ErrorCase> errorCases()
                             4,
                             "10\n11\n1"});
             rows.push_back({"FlushThrows",
-                            How::Throws,
+                            How::THROWS,
                             64,
                             mask,
                             strings,
@@ -1538,20 +1538,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecordErrorCase{"SecondRecord",
                         7,
-                        How::RefusesWithErrno,
+                        How::REFUSES_WITH_ERRNO,
                         {},
                         "item 2: write error: No space left on device",
                         1,
                         "ab,1\ncd"},
         RecordErrorCase{"SecondRecordThrows",
                         7,
-                        How::Throws,
+                        How::THROWS,
                         {},
                         "item 2: write error: disk on fire",
                         1,
                         "ab,1\ncd"},
         RecordErrorCase{
-            "Header", 3, How::Refuses, {"name", "score"}, "item 0: write error", 0, "nam"}),
+            "Header", 3, How::REFUSES, {"name", "score"}, "item 0: write error", 0, "nam"}),
     RowName());
 
 // Generated records through RecordWriting and back through RecordEnumerator,
