@@ -44,6 +44,10 @@
 /// line 3, item 2, field 3: 3 fields, expected 2
 /// line 1: no column "score" in the header
 /// @endverbatim
+/// From a source of a MergeEnumerator, what() begins with the source, as an
+/// OrderError's does (`left source, line 3, item 2: "x" is malformed`).
+/// StreamError is an Error (error.hpp), as OrderError is.
+///
 /// A READ_ERROR raised by an exception of the stream buffer carries that
 /// exception as its nested one (std::rethrow_if_nested reaches it), and what()
 /// ends with its message.
