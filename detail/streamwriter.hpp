@@ -82,7 +82,7 @@ constexpr bool writtenAsDigits =
 template <typename T>
 constexpr bool writtenByToChars = writtenAsDigits<T>
 #if defined(__cpp_lib_to_chars)
-                            || std::is_floating_point_v<T>
+                                  || std::is_floating_point_v<T>
 #endif
     ;
 

@@ -1364,7 +1364,8 @@ INSTANTIATE_TEST_SUITE_P(
     Comparisons,
     RangeIteratorTest,
     testing::Values(
-        IteratorCase{"TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::WALKED, Operand::COPY_OF_WALKED, true},
+        IteratorCase{
+            "TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::WALKED, Operand::COPY_OF_WALKED, true},
         IteratorCase{
             "TwoOnTheLastItem", {4, -2, 7}, 2, Operand::WALKED, Operand::COPY_OF_WALKED, true},
         IteratorCase{"OneOnAnItem", {4, -2, 7}, 1, Operand::WALKED, Operand::END, false},

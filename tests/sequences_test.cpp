@@ -1334,9 +1334,9 @@ TEST(RecordWriting, OptionalFieldsRoundTrip)
     for (back.first(); !back.end(); back.next()) {
         read.push_back(back.current());
     }
-    const std::vector<std::tuple<std::optional<double>, std::optional<std::string>>> expected{
+    const std::vector<std::tuple<std::optional<double>, std::optional<std::string>>> byName{
         {0.5, "a"}, {std::nullopt, std::nullopt}, {std::nullopt, " "}, {-0.0, std::nullopt}};
-    EXPECT_EQ(read, expected);
+    EXPECT_EQ(read, byName);
 }
 
 // A header whose first name begins with a byte order mark: quoted, and found
@@ -1588,14 +1588,14 @@ public:
 
     std::string text()
     {
-        static const std::string pieces[] = {
+        static const std::vector<std::string> pieces{
             "a",    "b",  "e",  "n",  "1",  "-", ".",    ",",    ";",    "\t",
             " ",    "|",  "\"", "\r", "\n", "+", "\xef", "\xbb", "\xbf", "\xef\xbb\xbf",
             "\r\n", "x y"};
         std::string t;
         const std::size_t n = pick(6);
         for (std::size_t i = 0; i < n; ++i) {
-            t += pieces[pick(std::size(pieces))];
+            t += pieces.at(pick(pieces.size()));
         }
         return t;
     }
