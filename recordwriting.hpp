@@ -154,14 +154,27 @@
 
 namespace faktorialis {
 
-/// Writes the records func() makes of the items with cond() as lines of
-/// fields, and counts them. RecordWriting<Item, std::tuple<Fields...>>
-/// writes func(item); RecordWriting<Fields...> (below) writes
-/// std::tuple<Fields...> items as they are.
-template <typename... Fields>
-class RecordWriting;
-
 namespace detail {
+
+/// The items and the records of a RecordWriting<Fields...>: both
+/// std::tuple<Fields...>, ...
+template <typename... Fields>
+struct RecordTypes {
+    /// The items written.
+    using Item = std::tuple<Fields...>;
+    /// The records written.
+    using Record = std::tuple<Fields...>;
+};
+
+/// ... but for RecordWriting<Item, std::tuple<Fields...>>: Items, and
+/// std::tuple<Fields...> records.
+template <typename Item_, typename... Fields>
+struct RecordTypes<Item_, std::tuple<Fields...>> {
+    /// The items written.
+    using Item = Item_;
+    /// The records written.
+    using Record = std::tuple<Fields...>;
+};
 
 /// The func() hook of a RecordWriting whose items are no records: pure.
 template <typename Base,
@@ -183,19 +196,29 @@ class RecordFunc<Base, Item, Record, true> : public Base {
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): fields are
 // formatted and quoted as pointer ranges.
-/// Writes func(item), a std::tuple<Fields...>, of the items with cond() as
+/// Writes std::tuple<Fields...> items, or for RecordWriting<Item,
+/// std::tuple<Fields...>> the record func(item) of each Item, with cond() as
 /// lines of fields, and counts them.
-template <typename Item, typename... Fields>
-class RecordWriting<Item, std::tuple<Fields...>>
-    : public detail::RecordFunc<
-          Procedure<Item, std::tuple<Fields...>, Greater<std::tuple<Fields...>>, false>,
-          Item,
-          std::tuple<Fields...>> {
-    using Base = Procedure<Item, std::tuple<Fields...>, Greater<std::tuple<Fields...>>, false>;
+template <typename... Fields>
+class RecordWriting
+    : public detail::RecordFunc<Procedure<typename detail::RecordTypes<Fields...>::Item,
+                                          typename detail::RecordTypes<Fields...>::Record,
+                                          Greater<typename detail::RecordTypes<Fields...>::Record>,
+                                          false>,
+                                typename detail::RecordTypes<Fields...>::Item,
+                                typename detail::RecordTypes<Fields...>::Record> {
+    using Base = Procedure<typename detail::RecordTypes<Fields...>::Item,
+                           typename detail::RecordTypes<Fields...>::Record,
+                           Greater<typename detail::RecordTypes<Fields...>::Record>,
+                           false>;
 
 public:
-    /// The records' type.
-    using Record = std::tuple<Fields...>;
+    /// The items' type: std::tuple<Fields...>, or the Item of
+    /// RecordWriting<Item, std::tuple<...>>.
+    using Item = typename detail::RecordTypes<Fields...>::Item;
+    /// The records' type: std::tuple<Fields...>, or the tuple of
+    /// RecordWriting<Item, std::tuple<...>>.
+    using Record = typename detail::RecordTypes<Fields...>::Record;
 
     /// Writes to `out`, borrowed, the fields separated by `separator`, each
     /// run() starting with the line of `header` unless it is empty.
@@ -250,9 +273,9 @@ protected:
         if (cond(e)) {
             _line.clear();
             if constexpr (std::is_same_v<Item, Record>) {
-                addFields(e, std::index_sequence_for<Fields...>());
+                addFields(e, std::make_index_sequence<std::tuple_size_v<Record>>());
             } else {
-                addFields(this->func(e), std::index_sequence_for<Fields...>());
+                addFields(this->func(e), std::make_index_sequence<std::tuple_size_v<Record>>());
             }
             endLine();
             _writer.putBytes(_line.data(), _line.size(), _count + 1);
@@ -411,14 +434,6 @@ private:
     // RecordWriting, not with the header.
     std::optional<detail::Deferred<std::ostringstream, Record>> _format;
     unsigned long long _count = 0;
-};
-
-/// Writes std::tuple<Fields...> items with cond() as lines of fields, and
-/// counts them: RecordWriting<std::tuple<Fields...>, std::tuple<Fields...>>.
-template <typename... Fields>
-class RecordWriting : public RecordWriting<std::tuple<Fields...>, std::tuple<Fields...>> {
-public:
-    using RecordWriting<std::tuple<Fields...>, std::tuple<Fields...>>::RecordWriting;
 };
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
