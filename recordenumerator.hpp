@@ -46,9 +46,11 @@
 /// double quote is quoted as in RFC 4180: the quotes are removed, two double
 /// quotes inside stand for one, and separators, line ends and `\r` inside
 /// belong to the field; after the closing quote comes the separator or the
-/// line end (`\n` or `\r\n`), nothing else, a lone `\r` neither. A quote
-/// anywhere else is an ordinary character, also one after blanks that begin
-/// the line. The grammar is written once, in detail/fieldsplitter.hpp.
+/// line end (`\n` or `\r\n`), nothing else, a lone `\r` neither. A field of
+/// any type may be quoted: `"-5"` is the int -5, as RecordWriting writes a
+/// number that holds the separator. A quote anywhere else is an ordinary
+/// character, also one after blanks that begin the line. The grammar is written once, in
+/// detail/fieldsplitter.hpp.
 ///
 /// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
 /// same. Lines holding nothing but blanks are skipped, but for one that holds
