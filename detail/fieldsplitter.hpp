@@ -30,17 +30,17 @@
 ///
 /// The grammar. A record is a line: lines end at `\n`, and a line holding
 /// nothing but blanks (detail/blank.hpp), none of them the separator, is no
-/// record (a line of tabs split at tabs is a record of empty fields). With a separator, the
-/// line is split at every separator: a field that begins with a double quote
-/// (at the start of the line only if no blank comes before it) is quoted;
-/// its quotes are removed, two double quotes inside stand for one, separators
-/// and line ends inside belong to it, and after its closing quote comes the
-/// separator, the line end, `\r\n` or the end of the input: anything else is
-/// a bad quote. A `\r` just before the line end of an unquoted field is
-/// dropped; any other `\r` is text. A quote anywhere else is an ordinary
-/// character. Without a separator, the line is split at runs of blanks and
-/// the blanks at its ends belong to no field. A `\r` separator is no
-/// separator (it would be text or a line end).
+/// record (a line of tabs split at tabs is a record of empty fields). With a
+/// separator, the line is split at every separator: a field that begins with
+/// a double quote (at the start of the line only if no blank comes before
+/// it) is quoted; its quotes are removed, two double quotes inside stand for
+/// one, separators and line ends inside belong to it, and after its closing
+/// quote comes the separator, the line end, `\r\n` or the end of the input:
+/// anything else is a bad quote. A `\r` just before the line end of an
+/// unquoted field is dropped; any other `\r` is text. A quote anywhere else
+/// is an ordinary character. Without a separator, the line is split at runs
+/// of blanks and the blanks at its ends belong to no field. A `\r`
+/// separator is no separator (it would be text or a line end).
 ///
 /// Blocks. split() takes the characters [p, e) of one block and goes on
 /// from where the previous call left off, so a record may be cut anywhere:
