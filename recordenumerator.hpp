@@ -49,18 +49,18 @@
 /// line end (`\n` or `\r\n`), nothing else, a lone `\r` neither. A field of
 /// any type may be quoted: `"-5"` is the int -5, as RecordWriting writes a
 /// number that holds the separator. A quote anywhere else is an ordinary
-/// character, also one after blanks that begin the line. The grammar is written once, in
-/// detail/fieldsplitter.hpp.
+/// character, also one after blanks that begin the line. The grammar is
+/// written once, in detail/fieldsplitter.hpp.
 ///
 /// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
 /// same. Lines holding nothing but blanks are skipped, but for one that holds
 /// the separator where the separator is itself a blank (`\t`, space): such
 /// a line is a record of the fields between its separators, `\t` alone two
-/// empty fields, as other lines are. A UTF-8 byte order
-/// mark (the bytes EF BB BF, as spreadsheet programs write it) at the
-/// stream's position when the walk starts is skipped: it belongs to no
-/// field. A header line is skipped by skipHeader() before the walk:
-/// skipHeader() takes the first record for a header whatever it holds,
+/// empty fields, as other lines are. A UTF-8 byte order mark (the bytes EF
+/// BB BF, as spreadsheet programs write it) at the stream's position when
+/// the walk starts is skipped: it belongs to no field. A header line is
+/// skipped by skipHeader() before the walk: skipHeader() takes the first
+/// record for a header whatever it holds,
 /// skipHeader({"name", "score"}) only if its fields are exactly those texts
 /// (else it is the first record, so a file may have the header or not).
 ///
