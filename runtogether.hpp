@@ -81,7 +81,8 @@
 /// run(); the procedures are lent `enor` all the same. What one walk can't
 /// give, a hook that calls next() or, once the walk has started, first()
 /// on its enumerator, or lends its procedure another one, throws
-/// std::logic_error (its message starts with "faktorialis::runTogether:"),
+/// UsageError (usageerror.hpp; its message starts with
+/// "faktorialis: runTogether:"),
 /// and so does a procedure given twice. Each argument must be a Procedure
 /// whose Item is the enumerator's: anything else is a compile error that
 /// says so.
@@ -176,7 +177,7 @@ stepEach(Runs& runs, std::index_sequence<i...> /*order*/, Procedures&... procedu
 
 /// Runs every procedure of `procedures` over one walk of `enor`, each with
 /// its hooks in its own calling order; afterwards each is lent `enor`.
-/// @throw std::logic_error where a hook moves or replaces its enumerator,
+/// @throw UsageError where a hook moves or replaces its enumerator,
 ///        or a procedure is given twice.
 /// Exceptions from hooks or the enumerator pass out unchanged.
 template <typename Enor, typename... Procedures, typename Item = detail::ItemOf<Enor>>

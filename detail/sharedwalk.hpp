@@ -34,13 +34,13 @@
 
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "../enumerator.hpp"
 #include "../procedure.hpp"
+#include "../usageerror.hpp"
 
 namespace faktorialis::detail {
 
@@ -102,7 +102,7 @@ using TraitsOf = ProcedureTraits<decltype(detail::procedureOf(std::declval<P*>()
 /// can't give them.
 [[noreturn, gnu::cold, gnu::noinline]] inline void throwSharedWalkMisuse(const char* what)
 {
-    throw std::logic_error(std::string("faktorialis::runTogether: ") + what);
+    throw UsageError(std::string("runTogether: ") + what);
 }
 
 /// One procedure's share of the one walk. While the procedures start,
@@ -113,7 +113,7 @@ using TraitsOf = ProcedureTraits<decltype(detail::procedureOf(std::declval<P*>()
 /// walk alone, which takes the next item once every procedure still walking
 /// has taken its step on this one. A hook that calls next() itself, or
 /// first() once the walk has started, would move every procedure's walk:
-/// it throws std::logic_error.
+/// it throws UsageError.
 template <typename Item>
 class WalkShare final : public Enumerator<Item> {
 public:
@@ -174,7 +174,7 @@ public:
 
     /// While the procedures start, the walk's first(), the first time a
     /// procedure's first() asks for it; nothing after.
-    /// @throw std::logic_error once the walk has started.
+    /// @throw UsageError once the walk has started.
     void first() override
     {
         if (!_walk._starting) {
@@ -187,7 +187,7 @@ public:
             _walk._enor.first();
         }
     }
-    /// @throw std::logic_error: the walk takes the next item itself.
+    /// @throw UsageError: the walk takes the next item itself.
     void next() override
     {
         throwSharedWalkMisuse(

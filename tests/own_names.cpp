@@ -1,7 +1,8 @@
 // Compiled, never run: a consumer that turns the global names off and
 // declares names of its own that the framework also has. With
 // FAKTORIALIS_NO_GLOBAL_NAMES the framework's names are only in namespace
-// faktorialis, so the consumer's Less, Counting and Enumerator are its own.
+// faktorialis, so the consumer's Less, Counting, Enumerator, Error and Best
+// are its own.
 #define FAKTORIALIS_NO_GLOBAL_NAMES
 
 #include "algorithms.hpp"
@@ -9,6 +10,7 @@
 #include "counting.hpp"
 #include "detail/streamreader.hpp"
 #include "enumeratorrange.hpp"
+#include "error.hpp"
 #include "faktorialis.hpp"
 #include "greater.hpp"
 #include "groupenumerator.hpp"
@@ -26,6 +28,7 @@
 #include "streamenumerator.hpp"
 #include "streamerror.hpp"
 #include "summation.hpp"
+#include "usageerror.hpp"
 
 struct Less {
     int rank = 0;
@@ -35,6 +38,12 @@ struct Counting {
 };
 struct Enumerator {
     bool done = true;
+};
+struct Error {
+    int code = 0;
+};
+struct Best {
+    int score = 0;
 };
 
 class SmallestSquare : public faktorialis::MaximumSearch<int, int, faktorialis::Less<int>> {

@@ -475,7 +475,7 @@ TEST_P(TogetherMisuse, ThrowsALogicError)
     try {
         runTogether(enor, counting, acting);
         ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
+    } catch (const UsageError& e) {
         EXPECT_EQ(std::string(e.what()), row.message);
     }
     EXPECT_EQ(acting.enor(), &enor);
@@ -487,12 +487,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Misuse{"Next",
                [](Acting& pr) { pr.enor()->next(); },
-               "faktorialis::runTogether: a hook called next() on its enumerator, whose items the "
+               "faktorialis: runTogether: a hook called next() on its enumerator, whose items the "
                "procedures share: the walk takes the next item once each procedure has taken its "
                "step"},
         Misuse{"First",
                [](Acting& pr) { pr.enor()->first(); },
-               "faktorialis::runTogether: a hook called first() on its enumerator during the walk, "
+               "faktorialis: runTogether: a hook called first() on its enumerator during the walk, "
                "which the procedures share"},
         Misuse{"Lends",
                [](Acting& pr) {
@@ -500,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
                    static RecordingEnumerator other(otherLog, {1});
                    pr.addEnumerator(&other);
                },
-               "faktorialis::runTogether: a hook lent its procedure another enumerator, where the "
+               "faktorialis: runTogether: a hook lent its procedure another enumerator, where the "
                "procedures share one walk"}),
     testing_fixtures::RowName());
 
@@ -512,8 +512,8 @@ TEST(Together, RejectAProcedureGivenTwice)
     try {
         runTogether(enor, counting, counting);
         ADD_FAILURE() << "no exception";
-    } catch (const std::logic_error& e) {
-        EXPECT_STREQ(e.what(), "faktorialis::runTogether: a procedure given twice");
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), "faktorialis: runTogether: a procedure given twice");
     }
     EXPECT_TRUE(log.empty());
 }
