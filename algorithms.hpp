@@ -112,8 +112,10 @@
 /// `together(diffs, faktorialis::calls::sum(), faktorialis::calls::maximum())`
 /// gives both from one walk; runTogether() runs procedures of one's own so.
 ///
-/// Names: the calls and their answers' types are declared in namespace
-/// faktorialis only, not globally as the framework's classes are: every
+/// Names: the answers' types, Best, Decision and Parts, are declared
+/// globally as the framework's classes are (unless
+/// FAKTORIALIS_NO_GLOBAL_NAMES is defined). The calls are declared in
+/// namespace faktorialis only: every
 /// enumerator is an Enumerator of this namespace, so an unqualified
 /// `count(enor, cond)` finds faktorialis::count by argument-dependent
 /// lookup wherever it is called, with or without `using namespace std;`,
@@ -518,6 +520,12 @@ template <typename Enor,
 }
 
 }  // namespace faktorialis
+
+#ifndef FAKTORIALIS_NO_GLOBAL_NAMES
+using faktorialis::Best;
+using faktorialis::Decision;
+using faktorialis::Parts;
+#endif
 
 #endif  // C++17
 #endif

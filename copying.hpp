@@ -65,7 +65,7 @@
 /// std::vector's room holds four at a time, in a loop with no call to grow
 /// it; every hook and enumerator operation is called as in any other step.
 /// No hook may change the container (result() is const): one that takes
-/// the room away through a const_cast makes run() throw std::logic_error.
+/// the room away through a const_cast makes run() throw UsageError.
 /// The container is the only memory held.
 #ifndef FAKTORIALIS_COPYING_HPP
 #define FAKTORIALIS_COPYING_HPP

@@ -35,6 +35,7 @@
 #include "counting.hpp"
 #include "enumerator.hpp"
 #include "enumeratorrange.hpp"
+#include "error.hpp"
 #include "greater.hpp"
 #include "groupenumerator.hpp"
 #include "inplacesummation.hpp"
@@ -55,6 +56,7 @@
 #include "streamenumerator.hpp"
 #include "streamerror.hpp"
 #include "summation.hpp"
+#include "usageerror.hpp"
 #include "writing.hpp"
 
 #endif  // C++17

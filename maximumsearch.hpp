@@ -5,8 +5,8 @@
 /// @class faktorialis::MaximumSearch
 /// A concrete search defines func(), the value of an item, and may override
 /// cond(), a filter. With Greater<Value> (the default) the best value is the
-/// maximum, with Less<Value> the minimum (both in ordering.hpp, which this
-/// header includes). The number in [-5, 5] whose square is smallest, among
+/// maximum, with Less<Value> the minimum (greater.hpp and less.hpp, which
+/// this header includes). The number in [-5, 5] whose square is smallest, among
 /// the odd ones:
 ///
 /// @code
@@ -59,6 +59,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "greater.hpp"
+#include "less.hpp"
 #include "procedure.hpp"
 
 namespace faktorialis {
@@ -100,8 +102,6 @@ public:
     /// Item() when found() is false. Valid as long as the procedure lives;
     /// the next run() overwrites it.
     const Item& item() const { return _item; }
-    /// The old name of item(), kept for one release.
-    [[deprecated("use item()")]] const Item& bestItem() const { return _item; }
 
 protected:
     /// Forgets the previous run: found() becomes false, best() Value() and

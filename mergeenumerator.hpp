@@ -67,8 +67,11 @@
 /// the items after those unread. That makes it work over sources read once,
 /// such as StreamEnumerators.
 ///
-/// Errors of the sources and of key() pass out unchanged, from the first()
-/// or next() that called them; end() is then true until the next first().
+/// Errors of the sources and of key() pass out from the first() or next()
+/// that called them, unchanged but for a StreamError of a source, whose
+/// what() then begins with the source as the OrderError names it (`left
+/// source, line 3, item 2: "x" is malformed`); end() is then true until the
+/// next first().
 ///
 /// Calling order: the Enumerator contract; end() and current() call nothing.
 /// Item and Key must be default-constructible and copy-assignable.
@@ -88,7 +91,6 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -97,6 +99,7 @@
 #include "detail/ordersource.hpp"
 #include "enumerator.hpp"
 #include "ordererror.hpp"
+#include "streamerror.hpp"
 
 namespace faktorialis {
 
@@ -145,8 +148,8 @@ private:
     struct Side {
         Item item{};
         Key key{};
-        std::uint64_t number = 0;
-        std::uint64_t sure = 0;
+        unsigned long long number = 0;
+        unsigned long long sure = 0;
         bool on = false;
     };
 
@@ -157,10 +160,10 @@ private:
         _take = Take::NONE;
         _left.number = 0;
         _right.number = 0;
-        left.first();
+        onSource(OrderError::Side::LEFT, [&] { left.first(); });
         count(_left, left);
         read<false>(_left, left, OrderError::Side::LEFT);
-        right.first();
+        onSource(OrderError::Side::RIGHT, [&] { right.first(); });
         count(_right, right);
         read<false>(_right, right, OrderError::Side::RIGHT);
         choose();
@@ -176,23 +179,23 @@ private:
         _take = Take::NONE;
         switch (taken) {
         case Take::LEFT:
-            left.next();
+            onSource(OrderError::Side::LEFT, [&] { left.next(); });
             advance<true>(left);
             return;
         case Take::RIGHT:
-            right.next();
+            onSource(OrderError::Side::RIGHT, [&] { right.next(); });
             advance<false>(right);
             return;
         case Take::BOTH:
-            left.next();
+            onSource(OrderError::Side::LEFT, [&] { left.next(); });
             read<true>(_left, left, OrderError::Side::LEFT);
-            right.next();
+            onSource(OrderError::Side::RIGHT, [&] { right.next(); });
             read<true>(_right, right, OrderError::Side::RIGHT);
             break;
         case Take::NONE:
-            left.next();
+            onSource(OrderError::Side::LEFT, [&] { left.next(); });
             read<false>(_left, left, OrderError::Side::LEFT);
-            right.next();
+            onSource(OrderError::Side::RIGHT, [&] { right.next(); });
             read<false>(_right, right, OrderError::Side::RIGHT);
             break;
         }
@@ -279,12 +282,25 @@ private:
         s.key = std::move(k);
     }
 
+    // Calls `call`, a source's first() or next(); a StreamError it throws
+    // is said of the source `side` (StreamError::inSource()) and passed on.
+    template <typename Call>
+    [[gnu::always_inline]] static void onSource(OrderError::Side side, Call call)
+    {
+        try {
+            call();
+        } catch (StreamError& e) {
+            e.inSource(OrderError::sourceName(side));
+            throw;
+        }
+    }
+
     // After the source's first(), where `counted`: notes how many items it
     // certainly has.
     [[gnu::always_inline]] static void count(Side& s, const Items& items)
     {
         if constexpr (counted) {
-            s.sure = static_cast<std::uint64_t>(items.itemsLeft()) + 1;
+            s.sure = static_cast<unsigned long long>(items.itemsLeft()) + 1;
         }
     }
 
@@ -318,8 +334,11 @@ private:
     // values, not the merge's members: an address passed to a call the
     // compilers don't inline keeps the whole merge in memory, in the loop
     // too, and its key() out of line.
-    [[noreturn, gnu::noinline, gnu::cold]] static void
-    fail(OrderError::Side side, std::uint64_t number, std::uint64_t line, Key k, Key before)
+    [[noreturn, gnu::noinline, gnu::cold]] static void fail(OrderError::Side side,
+                                                            unsigned long long number,
+                                                            unsigned long long line,
+                                                            Key k,
+                                                            Key before)
     {
         throw OrderError(side, number, line, detail::keyText(k), detail::keyText(before));
     }

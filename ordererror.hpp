@@ -58,19 +58,18 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "detail/quoted.hpp"
+#include "error.hpp"
 
 namespace faktorialis {
 
 /// An item of a merge's source whose key is not above the key before it.
 /// Copyable; what() stays valid as long as the object lives.
-class OrderError : public std::runtime_error {
+class OrderError : public Error {
 public:
     /// The source of a merge that is out of order.
     enum class Side {
@@ -85,24 +84,32 @@ public:
     /// lines); `key` is the text of its key and `keyBefore` that of the key
     /// of the item before it, both or neither.
     OrderError(Side side,
-               std::uint64_t itemNumber,
-               std::uint64_t line = 0,
+               unsigned long long itemNumber,
+               unsigned long long line = 0,
                std::optional<std::string> key = std::nullopt,
                std::optional<std::string> keyBefore = std::nullopt)
-        : std::runtime_error(message(side, itemNumber, line, key, keyBefore)), _side(side),
+        : Error(message(side, itemNumber, line, key, keyBefore)), _side(side),
           _itemNumber(itemNumber), _line(line), _key(std::move(key)),
           _keyBefore(std::move(keyBefore))
     {
+    }
+
+    /// The words what() begins with for the source `side`: "left source"
+    /// or "right source". A merge's StreamError from a source begins with
+    /// them too.
+    static const char* sourceName(Side side)
+    {
+        return side == Side::LEFT ? "left source" : "right source";
     }
 
     /// The source that is out of order.
     Side side() const { return _side; }
     /// The 1-based position, in its source, of the item whose key is not
     /// above the key of the item before it.
-    std::uint64_t itemNumber() const { return _itemNumber; }
+    unsigned long long itemNumber() const { return _itemNumber; }
     /// The 1-based line on which that item starts; 0 where the source tells
     /// no lines.
-    std::uint64_t line() const { return _line; }
+    unsigned long long line() const { return _line; }
     /// Its key as << writes it; empty where Key can't be written.
     const std::optional<std::string>& key() const { return _key; }
     /// The key of the item before it, the same way.
@@ -110,12 +117,12 @@ public:
 
 private:
     static std::string message(Side side,
-                               std::uint64_t itemNumber,
-                               std::uint64_t line,
+                               unsigned long long itemNumber,
+                               unsigned long long line,
                                const std::optional<std::string>& key,
                                const std::optional<std::string>& keyBefore)
     {
-        std::string m = side == Side::LEFT ? "left source" : "right source";
+        std::string m = sourceName(side);
         if (line != 0) {
             m += ", line " + std::to_string(line);
         }
@@ -130,8 +137,8 @@ private:
     }
 
     Side _side;
-    std::uint64_t _itemNumber;
-    std::uint64_t _line;
+    unsigned long long _itemNumber;
+    unsigned long long _line;
     std::optional<std::string> _key;
     std::optional<std::string> _keyBefore;
 };

@@ -51,7 +51,10 @@
 /// the line. The grammar is written once, in detail/fieldsplitter.hpp.
 ///
 /// Lines end at `\n`; a `\r` just before it is dropped, so CRLF files read the
-/// same. Lines holding nothing but blanks are skipped. A UTF-8 byte order
+/// same. Lines holding nothing but blanks are skipped, but for one that holds
+/// the separator where the separator is itself a blank (`\t`, space): such
+/// a line is a record of the fields between its separators, `\t` alone two
+/// empty fields, as other lines are. A UTF-8 byte order
 /// mark (the bytes EF BB BF, as spreadsheet programs write it) at the
 /// stream's position when the walk starts is skipped: it belongs to no
 /// field. A header line is skipped by skipHeader() before the walk:
@@ -140,10 +143,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <istream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -160,6 +161,7 @@
 #include "detail/streamreader.hpp"
 #include "enumerator.hpp"
 #include "streamerror.hpp"
+#include "usageerror.hpp"
 
 namespace faktorialis {
 
@@ -210,8 +212,8 @@ public:
     /// Borrows `in`, whose fields are separated by runs of blanks; the first
     /// record is a header, and the fields of each record are the columns it
     /// names `columns`, in this order.
-    /// @throw std::invalid_argument unless `columns` holds one name for
-    /// each field, no name twice.
+    /// @throw UsageError unless `columns` holds one name for each field, no
+    /// name twice.
     RecordEnumerator(std::istream& in, std::vector<std::string> columns) : _stream(in)
     {
         byName(std::move(columns));
@@ -220,8 +222,8 @@ public:
     /// Borrows `in`, whose fields are separated by every `separator`; the
     /// first record is a header, and the fields of each record are the
     /// columns it names `columns`, in this order.
-    /// @throw std::invalid_argument unless `columns` holds one name for
-    /// each field, no name twice.
+    /// @throw UsageError unless `columns` holds one name for each field, no
+    /// name twice.
     RecordEnumerator(std::istream& in, char separator, std::vector<std::string> columns)
         : _stream(in), _split(separator)
     {
@@ -285,15 +287,13 @@ public:
     /// The 1-based number of the current record. After the end, the number
     /// of records read; after an error, the number of the bad record (0 for
     /// an error in the header of columns by name).
-    std::uint64_t itemNumber() const { return _walk.itemNumber(); }
+    unsigned long long itemNumber() const { return _walk.itemNumber(); }
 
     /// The 1-based line on which the current record starts. After the end,
     /// the line the stream ended on.
-    std::uint64_t line() const { return _walk.line(_stream); }
-
-    /// line(), for a composition that holds the enumerator as a plain
-    /// Enumerator and reports an error (mergeenumerator.hpp).
-    std::uint64_t itemLine() const override { return line(); }
+    /// A composition that holds the enumerator as a plain Enumerator asks
+    /// it when it reports an error (mergeenumerator.hpp).
+    unsigned long long line() const override { return _walk.line(_stream); }
 
 private:
     enum class Header { NONE, ANY, NAMED, COLUMNS };
@@ -318,15 +318,14 @@ private:
     void byName(std::vector<std::string> columns)
     {
         if (columns.size() != fieldCount) {
-            throw std::invalid_argument("RecordEnumerator: " + std::to_string(columns.size()) +
-                                        " columns named for " + std::to_string(fieldCount) +
-                                        " fields");
+            throw UsageError("RecordEnumerator: " + std::to_string(columns.size()) +
+                             " columns named for " + std::to_string(fieldCount) + " fields");
         }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             for (std::size_t j = 0; j < i; ++j) {
                 if (columns[i] == columns[j]) {
-                    throw std::invalid_argument("RecordEnumerator: column " +
-                                                StreamError::shown(columns[i]) + " named twice");
+                    throw UsageError("RecordEnumerator: column " + StreamError::shown(columns[i]) +
+                                     " named twice");
                 }
             }
         }
@@ -592,7 +591,7 @@ private:
 
     // FieldSplitter's sink: a record begins, `lines` line ends after the
     // stream's line.
-    [[gnu::always_inline]] void begin(std::uint64_t lines)
+    [[gnu::always_inline]] void begin(unsigned long long lines)
     {
         _walk.begin(_stream.line() + lines);
         const std::ios_base::fmtflags flags = _stream.stream().flags();

@@ -1,12 +1,14 @@
 /// @file
-/// @brief RecordWriting<Fields...>: the pattern that writes the records of an
-/// enumeration, std::tuple<Fields...> items, as lines of fields, such as a
-/// CSV file that RecordEnumerator reads back.
+/// @brief RecordWriting: the pattern that writes records, std::tuple<Fields...>
+/// items or the records func() makes of other items, as lines of fields, such
+/// as a CSV file that RecordEnumerator reads back.
 ///
 /// @class faktorialis::RecordWriting
-/// A concrete record writing may override cond(), the filter (by default
-/// every record is written). The records with a score above 100, with a
-/// header line:
+/// RecordWriting<Fields...> writes the std::tuple<Fields...> items of an
+/// enumeration, such as the records a RecordEnumerator<Fields...> reads. A
+/// concrete record writing may override cond(), the filter (by default every
+/// record is written). The records with a score above 100, with a header
+/// line:
 ///
 /// @code
 /// #include "rangeenumerator.hpp"
@@ -28,8 +30,42 @@
 /// pr.run();   // pr.result() == 2, out.str() == "name,score\nada,136\n\"Lovelace, A.\",101\n"
 /// @endcode
 ///
+/// Other columns than the item's. RecordWriting<Item, std::tuple<Fields...>>
+/// writes, for each Item with cond(), the record func(item): func() is pure,
+/// and a concrete record writing defines it (cond() takes the Item). A Field
+/// may be a const reference, so that func() hands on a text of the item
+/// without copying it. The name and the total of each row, and the rows
+/// without a second score:
+///
+/// @code
+/// #include "rangeenumerator.hpp"
+/// #include <tuple>
+///
+/// using Row = std::tuple<std::string, int, std::optional<int>>;
+/// class Totals : public RecordWriting<Row, std::tuple<const std::string&, int>> {
+/// public:
+///     using RecordWriting::RecordWriting;
+/// protected:
+///     Record func(const Row& e) const override
+///     { return {std::get<0>(e), std::get<1>(e) + std::get<2>(e).value_or(0)}; }
+/// };
+///
+/// const std::vector<Row> rows{{"ada", 36, 7}, {"bob", 12, std::nullopt}};
+/// RangeEnumerator enor(rows);
+/// std::ostringstream out;
+/// Totals pr(out, ',', {"name", "total"});
+/// pr.addEnumerator(&enor);
+/// pr.run();                         // out.str() == "name,total\nada,43\nbob,12\n"
+///
+/// std::ostringstream same;
+/// RangeEnumerator again(rows);
+/// RecordWriting<std::string, int, std::optional<int>> copy(same);
+/// copy.addEnumerator(&again);
+/// copy.run();                       // same.str() == "ada,36,7\nbob,12,\n"
+/// @endcode
+///
 /// The answer: run() writes the header line, if one was given, then one line
-/// for each record that satisfies cond(), among those up to (not including)
+/// for each item that satisfies cond(), among those up to (not including)
 /// the first that whileCond() rejects, or to the end, in enumeration order,
 /// and flushes the stream; result() is the number of records written (the
 /// header aside): 0 before the first run(), and each run() counts from 0.
@@ -41,20 +77,28 @@
 ///    std::to_chars; bool as 0 or 1;
 ///  - floating-point values in the shortest form that reads back to the same
 ///    value (std::to_chars without a precision: `0.1`, `1e+308`, `-0`,
-///    `5e-324`); infinities and NaN as `inf`, `-inf` and `nan`, which
-///    RecordEnumerator does not read;
+///    `5e-324`); infinities as `inf` and `-inf`, and every NaN, whatever its
+///    sign bit, as `nan`;
 ///  - a std::string or char as its text, and any other type as its `<<` in
 ///    the "C" locale writes it;
-///  - a text field is quoted, as RFC 4180 has it, exactly where it holds the
-///    separator, a double quote, CR or LF: in double quotes, each double
-///    quote inside doubled (`say "hi"` gives `"say ""hi"""`). A line that
-///    would hold nothing but blanks, which a reader skips (a record of one
-///    empty string), has its first field quoted too (`""`).
+///  - a std::optional<T> as its T, and std::nullopt as an empty field;
+///  - a field is quoted, as RFC 4180 has it, exactly where its text holds
+///    the separator (a number too: `"-5"` where the separator is `-`), a
+///    double quote, CR or LF: in double quotes, each double quote inside
+///    doubled (`say "hi"` gives `"say ""hi"""`). The first field of a line
+///    is quoted too where the line would hold nothing but blanks, which a
+///    reader skips (a record of one empty string: `""`), and where it begins
+///    with a UTF-8 byte order mark, which a reader skips at the start of a
+///    file.
 ///
 /// So RecordEnumerator<Fields...>(in, separator) reading what RecordWriting
-/// wrote gives the same records, blanks inside strings and empty fields
-/// included (but a char that is a blank, which `>>` skips), and a file in
-/// this form, read and written again, comes back byte for byte.
+/// wrote gives the same records, blanks inside strings, empty fields and
+/// std::optional fields included (but a char that is a blank, which `>>`
+/// skips, and a std::optional<std::string> holding an empty string, which
+/// reads back as std::nullopt), skipHeader(names) and columns by name find
+/// the header it wrote, and a file in this form, read and written again,
+/// comes back byte for byte. The separator must be one that RecordEnumerator
+/// takes (neither a double quote, `\n` nor `\r`).
 ///
 /// Write errors are those of Writing: a StreamError of kind WRITE_ERROR,
 /// whose itemNumber() is the 1-based number of the record among those
@@ -62,20 +106,23 @@
 /// end result(); what() gives the reason.
 ///
 /// Hooks, in the order run() calls them: init() resets the count, looks at
-/// the stream and writes the header; then for each record whileCond(record),
-/// and, if the walk goes on, cond(record) from body(). A concrete record
-/// writing may override cond() and the skeleton's whileCond(), first() and
-/// loopCond().
+/// the stream and writes the header; then for each item whileCond(item),
+/// and, if the walk goes on, cond(item) from body() and, only if it is true,
+/// func(item), exactly once, where the items are no records. A concrete
+/// record writing may override cond() (and define func()) and the
+/// skeleton's whileCond(), first() and loopCond().
 ///
 /// Each field type must be a std::string, a char, bool, an arithmetic type,
-/// or writable with `<<`. The stream is borrowed: it must outlive every
-/// run().
+/// or writable with `<<`, or a std::optional of one of those, or a const
+/// reference to one. The stream is borrowed: it must outlive every run().
 ///
-/// Cost: per record the skeleton's calls and cond(); each field is formatted
-/// into a line held by the procedure, scanned once for the characters that
-/// need quotes, and the line is copied into the stream's buffer at once
-/// (through the buffer's own writes when it is full). The memory held is
-/// that of the longest line.
+/// Cost: per item the skeleton's calls and cond(), and func() where the
+/// items are no records; each field is formatted into a line held by the
+/// procedure, scanned once for the characters that need quotes (a number
+/// only where the separator is a character of numbers, such as `-` or `.`),
+/// and the line is copied into the stream's buffer at once (through the
+/// buffer's own writes when it is full). The memory held is that of the
+/// longest line.
 #ifndef FAKTORIALIS_RECORDWRITING_HPP
 #define FAKTORIALIS_RECORDWRITING_HPP
 
@@ -85,17 +132,20 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <ios>  // std::locale as well, without the facets of <locale>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "detail/blank.hpp"
 #include "detail/deferred.hpp"
 #include "detail/numberlimits.hpp"
 #include "detail/streamwriter.hpp"
@@ -104,19 +154,44 @@
 
 namespace faktorialis {
 
+/// Writes the records func() makes of the items with cond() as lines of
+/// fields, and counts them. RecordWriting<Item, std::tuple<Fields...>>
+/// writes func(item); RecordWriting<Fields...> (below) writes
+/// std::tuple<Fields...> items as they are.
+template <typename... Fields>
+class RecordWriting;
+
+namespace detail {
+
+/// The func() hook of a RecordWriting whose items are no records: pure.
+template <typename Base,
+          typename Item,
+          typename Record,
+          bool records = std::is_same_v<Item, Record>>
+class RecordFunc : public Base {
+protected:
+    /// The record written for an item with cond().
+    virtual Record func(const Item& e) const = 0;
+};
+
+/// The items are the records: no func().
+template <typename Base, typename Item, typename Record>
+class RecordFunc<Base, Item, Record, true> : public Base {
+};
+
+}  // namespace detail
+
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): fields are
 // formatted and quoted as pointer ranges.
-/// Writes std::tuple<Fields...> records with cond() as lines of fields, and
-/// counts them.
-template <typename... Fields>
-class RecordWriting : public Procedure<std::tuple<Fields...>,
-                                       std::tuple<Fields...>,
-                                       Greater<std::tuple<Fields...>>,
-                                       false> {
-    using Base = Procedure<std::tuple<Fields...>,
-                           std::tuple<Fields...>,
-                           Greater<std::tuple<Fields...>>,
-                           false>;
+/// Writes func(item), a std::tuple<Fields...>, of the items with cond() as
+/// lines of fields, and counts them.
+template <typename Item, typename... Fields>
+class RecordWriting<Item, std::tuple<Fields...>>
+    : public detail::RecordFunc<
+          Procedure<Item, std::tuple<Fields...>, Greater<std::tuple<Fields...>>, false>,
+          Item,
+          std::tuple<Fields...>> {
+    using Base = Procedure<Item, std::tuple<Fields...>, Greater<std::tuple<Fields...>>, false>;
 
 public:
     /// The records' type.
@@ -127,7 +202,9 @@ public:
     explicit RecordWriting(std::ostream& out,
                            char separator = ',',
                            std::vector<std::string> header = {})
-        : _writer(out, std::string()), _separator(separator), _header(std::move(header))
+        : _writer(out, std::string()), _separator(separator), _header(std::move(header)),
+          _numberQuoted(std::string_view("0123456789+-.aefin").find(separator) !=
+                        std::string_view::npos)
     {
     }
 
@@ -166,21 +243,26 @@ protected:
         }
     }
 
-    /// Writes the line of `e` if cond(e) is true.
-    [[gnu::always_inline]] void body(const Record& e) override
+    /// Writes the line of func(e), or of e where the items are the records,
+    /// if cond(e) is true.
+    [[gnu::always_inline]] void body(const Item& e) override
     {
         if (cond(e)) {
             _line.clear();
-            addFields(e, std::index_sequence_for<Fields...>());
+            if constexpr (std::is_same_v<Item, Record>) {
+                addFields(e, std::index_sequence_for<Fields...>());
+            } else {
+                addFields(this->func(e), std::index_sequence_for<Fields...>());
+            }
             endLine();
             _writer.putBytes(_line.data(), _line.size(), _count + 1);
             ++_count;
         }
     }
 
-    /// Whether a record is written; by default every record is. Called once
-    /// per record that the walk reaches, from body(), in enumeration order.
-    [[gnu::always_inline]] virtual bool cond(const Record& /*e*/) const { return true; }
+    /// Whether an item is written; by default every item is. Called once
+    /// per item that the walk reaches, from body(), in enumeration order.
+    [[gnu::always_inline]] virtual bool cond(const Item& /*e*/) const { return true; }
 
 private:
     template <std::size_t... i>
@@ -195,37 +277,83 @@ private:
     template <typename Field>
     void addField(const Field& field)
     {
-        if constexpr (std::is_same_v<Field, std::string>) {
+        if constexpr (IsOptional<Field>::value) {
+            if (field) {
+                addField(*field);
+            }
+        } else if constexpr (std::is_same_v<Field, std::string>) {
             addText(field.data(), field.size());
         } else if constexpr (std::is_same_v<Field, char>) {
             addText(&field, 1);
         } else if constexpr (std::is_same_v<Field, bool>) {
-            _line += field ? '1' : '0';
-        } else if constexpr (detail::kIntegerDigits<Field>
-#if defined(__cpp_lib_to_chars)
-                             || std::is_floating_point_v<Field>
-#endif
-        ) {
-            // The longest: a sign and the digits, or a shortest
-            // floating-point form such as -1.2345678901234567e-308.
-            constexpr std::size_t room = 64;
             const std::size_t size = _line.size();
-            _line.resize(size + room);
-            char* const first = &_line[size];
-            char* const last = std::to_chars(first, first + room, field).ptr;
-            _line.resize(size + static_cast<std::size_t>(last - first));
-        } else {
-            if (!_format) {
-                _format.emplace();
-                _format->imbue(std::locale::classic());
-                if constexpr (std::is_floating_point_v<Field>) {
-                    _format->precision(detail::maxDigits10Of<Field>());
-                }
+            _line += field ? '1' : '0';
+            quoteNumber(size);
+        } else if constexpr (std::is_floating_point_v<Field>) {
+            if (std::isnan(field)) {
+                const std::size_t size = _line.size();
+                _line += "nan";
+                quoteNumber(size);
+            } else {
+#if defined(__cpp_lib_to_chars)
+                addDigits(field);
+#else
+                addFormatted(field);
+#endif
             }
-            _format->str(std::string());
-            *_format << field;
-            const std::string text = _format->str();
-            addText(text.data(), text.size());
+        } else if constexpr (detail::writtenAsDigits<Field>) {
+            addDigits(field);
+        } else {
+            addFormatted(field);
+        }
+    }
+
+    template <typename T>
+    struct IsOptional : std::false_type {
+    };
+    template <typename T>
+    struct IsOptional<std::optional<T>> : std::true_type {
+    };
+
+    // A number by std::to_chars, quoted where it holds the separator.
+    template <typename Number>
+    void addDigits(const Number& field)
+    {
+        // The longest: a sign and the digits, or a shortest floating-point
+        // form such as -1.2345678901234567e-308.
+        constexpr std::size_t room = 64;
+        const std::size_t size = _line.size();
+        _line.resize(size + room);
+        char* const first = &_line[size];
+        char* const last = std::to_chars(first, first + room, field).ptr;
+        _line.resize(size + static_cast<std::size_t>(last - first));
+        quoteNumber(size);
+    }
+
+    // A field as its << writes it in the "C" locale.
+    template <typename Field>
+    void addFormatted(const Field& field)
+    {
+        if (!_format) {
+            _format.emplace();
+            _format->imbue(std::locale::classic());
+        }
+        if constexpr (std::is_floating_point_v<Field>) {
+            _format->precision(detail::maxDigits10Of<Field>());
+        }
+        _format->str(std::string());
+        *_format << field;
+        const std::string text = _format->str();
+        addText(text.data(), text.size());
+    }
+
+    // The number written from `size` on, in quotes where it holds the
+    // separator (a number holds no double quote, CR or LF).
+    void quoteNumber(std::size_t size)
+    {
+        if (_numberQuoted && _line.find(_separator, size) != std::string::npos) {
+            _line.insert(size, 1, '"');
+            _line += '"';
         }
     }
 
@@ -255,17 +383,18 @@ private:
         _line += '"';
     }
 
-    // Ends the line; one of nothing but blanks, which a reader skips, gets
-    // its first field, the text up to the first separator, quoted. Such a
-    // line holds no quote and no separator inside a field.
+    // Ends the line. Its first field, the text up to the first separator,
+    // is quoted where the line holds nothing but blanks, which a reader
+    // skips, or begins with a UTF-8 byte order mark, which a reader skips at
+    // the start of the input: such a field is unquoted, so it holds no
+    // quote and no separator.
     void endLine()
     {
         bool blank = true;
         for (std::size_t i = 0; i < _line.size() && blank; ++i) {
-            const char c = _line[i];
-            blank = c == ' ' || (c >= '\t' && c <= '\r');
+            blank = detail::isBlank(_line[i]);
         }
-        if (blank) {
+        if (blank || _line.compare(0, 3, "\xef\xbb\xbf", 3) == 0) {
             const std::size_t end = std::min(_line.find(_separator), _line.size());
             _line.insert(end, 1, '"');
             _line.insert(0, 1, '"');
@@ -276,11 +405,20 @@ private:
     detail::StreamWriter _writer;
     char _separator;
     std::vector<std::string> _header;
+    bool _numberQuoted;  // the separator may stand in the text of a number
     std::string _line;
     // Made on first use; Deferred: the std::optional is instantiated with a
     // RecordWriting, not with the header.
     std::optional<detail::Deferred<std::ostringstream, Record>> _format;
     unsigned long long _count = 0;
+};
+
+/// Writes std::tuple<Fields...> items with cond() as lines of fields, and
+/// counts them: RecordWriting<std::tuple<Fields...>, std::tuple<Fields...>>.
+template <typename... Fields>
+class RecordWriting : public RecordWriting<std::tuple<Fields...>, std::tuple<Fields...>> {
+public:
+    using RecordWriting<std::tuple<Fields...>, std::tuple<Fields...>>::RecordWriting;
 };
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)

@@ -112,7 +112,6 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -171,15 +170,13 @@ public:
 
     /// The 1-based number of the current item. After the end, the number of
     /// items read; after an error, the number of the bad item.
-    std::uint64_t itemNumber() const { return _walk.itemNumber(); }
+    unsigned long long itemNumber() const { return _walk.itemNumber(); }
 
     /// The 1-based line on which the current item starts (lines end at
     /// \n). After the end, the line the stream ended on.
-    std::uint64_t line() const { return _walk.line(_stream); }
-
-    /// line(), for a composition that holds the enumerator as a plain
-    /// Enumerator and reports an error (mergeenumerator.hpp).
-    std::uint64_t itemLine() const override { return line(); }
+    /// A composition that holds the enumerator as a plain Enumerator asks
+    /// it when it reports an error (mergeenumerator.hpp).
+    unsigned long long line() const override { return _walk.line(_stream); }
 
 private:
     // Reads the next token and makes it the current item; at a clean end the
@@ -209,7 +206,7 @@ private:
             }
             const std::string_view area = inFile ? _stream.fileAvailable() : _stream.held();
             std::size_t start = 0;
-            std::uint64_t lines = 0;
+            unsigned long long lines = 0;
             while (start != area.size() && detail::isBlank(area[start])) {
                 lines += area[start] == '\n' ? 1 : 0;
                 ++start;

@@ -44,6 +44,10 @@
 /// line 3, item 2, field 3: 3 fields, expected 2
 /// line 1: no column "score" in the header
 /// @endverbatim
+/// From a source of a MergeEnumerator, what() begins with the source, as an
+/// OrderError's does (`left source, line 3, item 2: "x" is malformed`).
+/// StreamError is an Error (error.hpp), as OrderError is.
+///
 /// A READ_ERROR raised by an exception of the stream buffer carries that
 /// exception as its nested one (std::rethrow_if_nested reaches it), and what()
 /// ends with its message.
@@ -60,19 +64,18 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "detail/quoted.hpp"
+#include "error.hpp"
 
 namespace faktorialis {
 
 /// The failure of a stream walk: which kind, at which item, on which line,
 /// and the text that stood there. Copyable; what() stays valid as long as the
 /// object lives.
-class StreamError : public std::runtime_error {
+class StreamError : public Error {
 public:
     /// Why the walk stopped.
     enum class Kind {
@@ -94,23 +97,23 @@ public:
     /// token starts on line `line` (1-based) and reads `text`. `cause`, if
     /// not empty, is added to the message after a colon.
     StreamError(Kind kind,
-                std::uint64_t itemNumber,
-                std::uint64_t line,
+                unsigned long long itemNumber,
+                unsigned long long line,
                 const std::string& text,
                 const std::string& cause = std::string())
-        : std::runtime_error(message(kind, itemNumber, line, text, cause)), _kind(kind),
-          _itemNumber(itemNumber), _line(line), _text(text)
+        : Error(message(kind, itemNumber, line, text, cause)), _kind(kind), _itemNumber(itemNumber),
+          _line(line), _text(text)
     {
     }
 
     /// The same, in field `field` (1-based) of a record; 0 names no field.
     StreamError(Kind kind,
-                std::uint64_t itemNumber,
-                std::uint64_t line,
-                std::uint64_t field,
+                unsigned long long itemNumber,
+                unsigned long long line,
+                unsigned long long field,
                 const std::string& text,
                 const std::string& cause = std::string())
-        : std::runtime_error(message(kind, itemNumber, line, field, text, cause)), _kind(kind),
+        : Error(message(kind, itemNumber, line, field, text, cause)), _kind(kind),
           _itemNumber(itemNumber), _line(line), _field(field), _text(text)
     {
     }
@@ -127,15 +130,21 @@ public:
     /// `itemNumber` (0 for none: a header), whose text starts on line `line`,
     /// with `text` the text to blame, and what is wrong said as `problem`.
     StreamError(Kind kind,
-                std::uint64_t itemNumber,
-                std::uint64_t line,
-                std::uint64_t field,
+                unsigned long long itemNumber,
+                unsigned long long line,
+                unsigned long long field,
                 std::string text,
                 const Problem& problem)
-        : std::runtime_error(position(itemNumber, line, field) + problem.words), _kind(kind),
+        : Error(position(itemNumber, line, field) + problem.words), _kind(kind),
           _itemNumber(itemNumber), _line(line), _field(field), _text(std::move(text))
     {
     }
+
+    /// Says that the error is that of a composition's source: what() then
+    /// begins with `source` and a comma (`left source, line 3, item 2: ...`).
+    /// A MergeEnumerator calls it with OrderError::sourceName() on an error
+    /// of one of its sources, which it then passes on, its type unchanged.
+    void inSource(const std::string& source) { prefix(source); }
 
     /// `text` as what() shows it: in double quotes, cut after 40 bytes, and
     /// every byte outside printable ASCII written as `\xNN`.
@@ -146,21 +155,21 @@ public:
     /// The 1-based number of the item that failed: the items before it were
     /// read and delivered. For a READ_ERROR, the item that was being read;
     /// 0 for an error in a record enumerator's header.
-    std::uint64_t itemNumber() const { return _itemNumber; }
+    unsigned long long itemNumber() const { return _itemNumber; }
     /// The 1-based line on which the failed token starts (lines end at \n);
     /// for a READ_ERROR, the line the reading had reached.
-    std::uint64_t line() const { return _line; }
+    unsigned long long line() const { return _line; }
     /// The offending token, whole and unchanged; for a READ_ERROR, whatever
     /// of a token was read before the failure, often nothing.
     const std::string& text() const { return _text; }
     /// The 1-based field of the record to blame; 0 for a StreamEnumerator's
     /// errors and where no field is (a read error between records).
-    std::uint64_t field() const { return _field; }
+    unsigned long long field() const { return _field; }
 
 private:
     static std::string message(Kind kind,
-                               std::uint64_t itemNumber,
-                               std::uint64_t line,
+                               unsigned long long itemNumber,
+                               unsigned long long line,
                                const std::string& text,
                                const std::string& cause)
     {
@@ -168,9 +177,9 @@ private:
     }
 
     static std::string message(Kind kind,
-                               std::uint64_t itemNumber,
-                               std::uint64_t line,
-                               std::uint64_t field,
+                               unsigned long long itemNumber,
+                               unsigned long long line,
+                               unsigned long long field,
                                const std::string& text,
                                const std::string& cause)
     {
@@ -192,7 +201,8 @@ private:
 
     // "line 3, item 2, field 3: ", without the item where it is 0 and
     // without the field where it is 0.
-    static std::string position(std::uint64_t itemNumber, std::uint64_t line, std::uint64_t field)
+    static std::string
+    position(unsigned long long itemNumber, unsigned long long line, unsigned long long field)
     {
         std::string m = "line " + std::to_string(line);
         if (itemNumber != 0) {
@@ -209,9 +219,9 @@ private:
     static std::string quoted(const std::string& text) { return detail::quoted(text); }
 
     Kind _kind;
-    std::uint64_t _itemNumber;
-    std::uint64_t _line;
-    std::uint64_t _field = 0;
+    unsigned long long _itemNumber;
+    unsigned long long _line;
+    unsigned long long _field = 0;
     std::string _text;
 };
 

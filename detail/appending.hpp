@@ -30,7 +30,6 @@
 #else
 
 #include <cstddef>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -38,6 +37,7 @@
 #include "../enumerator.hpp"
 #include "../greater.hpp"
 #include "../procedure.hpp"
+#include "../usageerror.hpp"
 #include "itemvalue.hpp"
 
 namespace faktorialis::detail {
@@ -98,14 +98,14 @@ template <typename Container>
 /// append() where roomLeft() has said that the container takes the value
 /// without growing: for a std::vector, push_back() with the growth, a call,
 /// out of the loop. Should the vector be full all the same (a hook has
-/// changed it through a const_cast of result()), it throws std::logic_error
+/// changed it through a const_cast of result()), it throws UsageError
 /// rather than append, nothing appended.
 template <typename Container, typename Value>
 [[gnu::always_inline]] inline void appendInRoom(Container& container, Value&& value)
 {
     if constexpr (IsVector<Container>::value) {
         if (__builtin_expect(container.size() == container.capacity(), false)) {
-            throw std::logic_error("faktorialis: a container changed during the run");
+            throw UsageError("a container changed during the run");
         }
     }
     append(container, std::forward<Value>(value));

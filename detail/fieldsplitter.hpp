@@ -8,7 +8,7 @@
 /// using faktorialis::detail::FieldSplitter;
 /// struct Fields {
 ///     std::vector<std::string> texts;
-///     void begin(std::uint64_t) { texts.clear(); }
+///     void begin(unsigned long long) { texts.clear(); }
 ///     void text(std::size_t field, const char* b, const char* e, bool first, bool) {
 ///         if (first) {
 ///             texts.resize(field + 1);
@@ -29,7 +29,8 @@
 /// @endcode
 ///
 /// The grammar. A record is a line: lines end at `\n`, and a line holding
-/// nothing but blanks (detail/blank.hpp) is no record. With a separator, the
+/// nothing but blanks (detail/blank.hpp), none of them the separator, is no
+/// record (a line of tabs split at tabs is a record of empty fields). With a separator, the
 /// line is split at every separator: a field that begins with a double quote
 /// (at the start of the line only if no blank comes before it) is quoted;
 /// its quotes are removed, two double quotes inside stand for one, separators
@@ -70,7 +71,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -164,12 +164,12 @@ public:
     bool inField() const { return !_first; }
 
     /// The line ends that the last split() consumed.
-    std::uint64_t lines() const { return _lines; }
+    unsigned long long lines() const { return _lines; }
 
     /// The line ends inside the record begun before the opening quote of its
     /// last quoted field: the quote opened that many lines after the
     /// record's first line.
-    std::uint64_t quoteLines() const { return _quoteLines; }
+    unsigned long long quoteLines() const { return _quoteLines; }
 
 private:
     enum class State {
@@ -303,7 +303,7 @@ private:
                 continue;
             case State::QUOTED: {
                 const char* const q = find(p, e, '"');
-                const auto inside = static_cast<std::uint64_t>(std::count(p, q, '\n'));
+                const auto inside = static_cast<unsigned long long>(std::count(p, q, '\n'));
                 _lines += inside;
                 _recordLines += inside;
                 if (q == e) {
@@ -490,12 +490,12 @@ private:
     bool _separated = false;
     char _separator = ' ';
     State _state = State::LINE_START;
-    std::size_t _field = 0;          // the current field, 0-based
-    bool _first = true;              // no piece of the current field handed on yet
-    std::uint64_t _lines = 0;        // line ends consumed by the last split()
-    std::uint64_t _recordLines = 0;  // line ends inside the record begun
-    std::uint64_t _quoteLines = 0;   // _recordLines at the last opening quote
-    std::string _pending;            // the blanks that begin a line cut by a block's end
+    std::size_t _field = 0;               // the current field, 0-based
+    bool _first = true;                   // no piece of the current field handed on yet
+    unsigned long long _lines = 0;        // line ends consumed by the last split()
+    unsigned long long _recordLines = 0;  // line ends inside the record begun
+    unsigned long long _quoteLines = 0;   // _recordLines at the last opening quote
+    std::string _pending;                 // the blanks that begin a line cut by a block's end
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

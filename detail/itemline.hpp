@@ -3,9 +3,10 @@
 /// composition about where it stands, the line its current item starts on.
 ///
 /// @class faktorialis::detail::ItemLine
-/// StreamEnumerator and RecordEnumerator derive from it; a composition that
-/// holds one as a plain Enumerator reaches it by a cast when it reports an
-/// error (ordersource.hpp), and nothing is paid per item.
+/// StreamEnumerator and RecordEnumerator derive from it, and their line() is
+/// its; a composition that holds one as a plain Enumerator reaches it by a
+/// cast when it reports an error (ordersource.hpp), and nothing is paid per
+/// item.
 ///
 /// @code
 /// #include "streamenumerator.hpp"
@@ -14,7 +15,7 @@
 /// numbers.first();
 /// numbers.next();
 /// const faktorialis::detail::ItemLine& lined = numbers;
-/// // lined.itemLine() == 3
+/// // lined.line() == 3
 /// @endcode
 #ifndef FAKTORIALIS_DETAIL_ITEMLINE_HPP
 #define FAKTORIALIS_DETAIL_ITEMLINE_HPP
@@ -23,15 +24,13 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
-
 namespace faktorialis::detail {
 
 /// A source that tells the line its current item starts on.
 class ItemLine {
 public:
     /// The 1-based line on which the current item starts.
-    virtual std::uint64_t itemLine() const = 0;
+    virtual unsigned long long line() const = 0;
 
 protected:
     /// Made, copied and destroyed only as the base of a source.

@@ -22,10 +22,11 @@
 ///    negative number is out of range for it. Flags std::hex and std::oct
 ///    read base 16 (`ff`, or `0xff`) and base 8; any other base setting reads
 ///    base 10;
-///  - floating point is a decimal mantissa with an optional exponent; no
-///    `inf`, `nan` or hex floats, read with std::from_chars where the
-///    standard library provides it (libstdc++ does, for float, double and
-///    long double), else with a string stream in the "C" locale; both give
+///  - floating point is a decimal mantissa with an optional exponent, or
+///    `inf` or `nan` (lower case, after an optional sign); no hex floats.
+///    It is read with std::from_chars where the standard library provides
+///    it (libstdc++ does, for float, double and long double), else with a
+///    string stream in the "C" locale; both give
 ///    the same results. A number too large for the type is out of range, and
 ///    so is one too small to be told from 0 (`1e-400`, or `0.` then 400
 ///    zeros then `1`, as double), rather than a silent 0; `0e-400` is 0;
@@ -62,6 +63,7 @@
 
 #include <cstddef>
 #include <ios>  // std::locale as well, without the facets of <locale>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -76,9 +78,9 @@
 namespace faktorialis::detail {
 
 #if defined(__GNUC__)
-#define FAKTORIALIS_ITEMREADER_FLATTEN [[gnu::flatten]]
+#define FAKTORIALIS_DETAIL_ITEMREADER_FLATTEN [[gnu::flatten]]
 #else
-#define FAKTORIALIS_ITEMREADER_FLATTEN
+#define FAKTORIALIS_DETAIL_ITEMREADER_FLATTEN
 #endif
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): texts
@@ -183,7 +185,7 @@ public:
     /// must decide instead: not a number or not in range, a floating-point 0
     /// or a floating-point number with a leading +, or no blank after it in
     /// `area`. What it reads, read() reads the same.
-    FAKTORIALIS_ITEMREADER_FLATTEN bool
+    FAKTORIALIS_DETAIL_ITEMREADER_FLATTEN bool
     readHeld(std::string_view area, Item& item, std::size_t& used) const
     {
         if constexpr (numeric && std::is_integral_v<Item>) {
@@ -235,6 +237,13 @@ public:
             if (!floatSyntax(text, nonzero)) {
                 why = StreamError::Kind::MALFORMED;
                 return false;
+            }
+            const std::string_view word = text.substr(text[0] == '+' || text[0] == '-' ? 1 : 0);
+            if (word == "inf" || word == "nan") {
+                item = word == "inf" ? std::numeric_limits<Item>::infinity()
+                                     : std::numeric_limits<Item>::quiet_NaN();
+                item = text[0] == '-' ? -item : item;
+                return true;
             }
             Item value{};
             if (!parseByStream(text, value, why)) {

@@ -24,7 +24,7 @@
 ///  - a floating-point number: its sign, its significant digits (the first
 ///    `keptDigits`, and whether any dropped after them was not 0, which is
 ///    all that rounding needs) and where the point stands among them, the
-///    exponent added in.
+///    exponent added in; or its sign and `inf` or `nan`.
 ///
 /// finish() then says whether the text is a number, whatever its length, and
 /// if it is, text() is a short number of the grammar that the functions of
@@ -87,6 +87,7 @@ public:
         _shift = 0;
         _exponentNegative = false;
         _exponent = 0;
+        _word = nullptr;
         _text.clear();
     }
 
@@ -110,7 +111,9 @@ public:
         if (_negative) {
             _text += '-';
         }
-        if (_digits.empty()) {
+        if (_word != nullptr) {
+            _text += _word;
+        } else if (_digits.empty()) {
             _text += '0';
         } else if (!_floating) {
             _text += _digits;
@@ -145,6 +148,7 @@ private:
         EXPONENT,    // after the e
         EXP_SIGN,    // after the exponent's sign
         EXP_DIGITS,  // in the exponent's digits
+        WORD,        // in inf or nan
         TRAIL,       // blanks after the number
         BAD          // no number
     };
@@ -157,7 +161,8 @@ private:
     bool floatComplete() const
     {
         return _state == State::DIGITS || (_state == State::POINT && _mantissa) ||
-               _state == State::EXP_DIGITS || _state == State::TRAIL;
+               _state == State::EXP_DIGITS || _state == State::TRAIL ||
+               (_state == State::WORD && _wordAt == 3);
     }
 
     // Reads the run of digits at `p` if the state takes digits, else one
@@ -298,8 +303,19 @@ private:
                 mantissaDigit(c, false);
             } else if (c == '.') {
                 _state = State::POINT;
+            } else if ((c == 'i' || c == 'n') && _state != State::DIGITS) {
+                _state = State::WORD;
+                _word = c == 'i' ? "inf" : "nan";
+                _wordAt = 1;
             } else {
                 mantissaEnd(c);
+            }
+            return;
+        case State::WORD:
+            if (_wordAt < 3 && c == _word[_wordAt]) {
+                ++_wordAt;
+            } else {
+                _state = _wordAt == 3 && isBlank(c) ? State::TRAIL : State::BAD;
             }
             return;
         case State::POINT:
@@ -381,7 +397,9 @@ private:
     std::int64_t _shift = 0;  // where the point stands: the value is 0.<digits> e shift
     bool _exponentNegative = false;
     std::int64_t _exponent = 0;
-    std::string _text;  // what finish() made
+    const char* _word = nullptr;  // "inf" or "nan", where the number is one
+    std::size_t _wordAt = 0;      // the characters of _word read
+    std::string _text;            // what finish() made
 };
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
 

@@ -21,7 +21,10 @@
 ///    out of range for it;
 ///  - a floating-point number is an optional sign, then digits with at most
 ///    one point among them (at least one digit), then optionally `e` or `E`,
-///    an optional sign and one or more digits. No `inf`, `nan` or hex floats.
+///    an optional sign and one or more digits; or an optional sign and `inf`
+///    (infinity) or `nan` (a quiet NaN, with its sign bit after a minus),
+///    in lower case, as RecordWriting writes them. No other spelling of
+///    them (`Infinity`, `NAN`, `nan(1)`) and no hex floats.
 ///    Too large for the type is out of range, and so is too small to be told
 ///    from 0 (`1e-400` as double) rather than a silent 0; `0e-400` is 0.
 ///
@@ -281,9 +284,12 @@ constexpr bool floatSyntax(std::string_view text, bool& nonzero)
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         ++i;
     }
+    nonzero = false;
+    if (text.substr(i) == "inf" || text.substr(i) == "nan") {
+        return true;
+    }
     std::size_t digits = 0;
     bool point = false;
-    nonzero = false;
     for (; i < text.size(); ++i) {
         if (digitValue<10>(text[i]) < 10) {
             ++digits;

@@ -4,7 +4,7 @@
 /// that reads a stream.
 ///
 /// lineOf() asks a source's line() where its class has one, or else, by a
-/// cast (run-time type information on), its itemLine() where it derives from
+/// cast (run-time type information on), its line() where it derives from
 /// ItemLine (itemline.hpp), as
 /// StreamEnumerator and RecordEnumerator do, so that a composition holding it
 /// as a plain Enumerator finds the line when it reports an error and pays
@@ -27,7 +27,6 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
 #include <ios>  // std::locale as well, without the facets of <locale>
 #include <optional>
 #include <ostream>
@@ -83,14 +82,14 @@ std::optional<std::string> keyText(const Key& key)
 /// line() or derives from ItemLine (found with run-time type information
 /// alone); 0 where it tells none.
 template <typename Source>
-std::uint64_t lineOf(const Source& source)
+unsigned long long lineOf(const Source& source)
 {
     if constexpr (HasLine<Source>::value) {
         return source.line();
 #ifdef __GXX_RTTI
     } else if constexpr (std::is_polymorphic_v<Source>) {
         const auto* const lined = dynamic_cast<const ItemLine*>(&source);
-        return lined != nullptr ? lined->itemLine() : 0;
+        return lined != nullptr ? lined->line() : 0;
 #endif
     } else {
         return 0;

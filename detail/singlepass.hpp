@@ -55,7 +55,6 @@
 #error "faktorialis needs C++17 or later (-std=c++17)"
 #else
 
-#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -103,19 +102,19 @@ public:
 
     /// The items begun so far: the current one's number, or after the end
     /// the number read, or after an error the bad one's.
-    std::uint64_t itemNumber() const { return _count; }
+    unsigned long long itemNumber() const { return _count; }
 
     /// The line the current item starts on; off an item, `stream`'s line.
-    std::uint64_t line(const StreamReader& stream) const
+    unsigned long long line(const StreamReader& stream) const
     {
         return _state == State::ON_ITEM ? _itemLine : stream.line();
     }
 
     /// The line the item begun starts on.
-    std::uint64_t itemLine() const { return _itemLine; }
+    unsigned long long itemLine() const { return _itemLine; }
 
     /// The text of the next item starts, on line `line`.
-    void begin(std::uint64_t line)
+    void begin(unsigned long long line)
     {
         ++_count;
         _itemLine = line;
@@ -140,7 +139,7 @@ public:
 
     /// Fails the walk with the StreamError `why` of the item begun, blaming
     /// field `field` (0 for none) and `text`, and throws it.
-    [[noreturn]] void fail(StreamError::Kind why, std::uint64_t field, const std::string& text)
+    [[noreturn]] void fail(StreamError::Kind why, unsigned long long field, const std::string& text)
     {
         failWith(std::make_exception_ptr(StreamError(why, _count, _itemLine, field, text)));
     }
@@ -149,7 +148,7 @@ public:
     /// field `field` (0 for none) and `text`, what is wrong said as
     /// `problem`, and throws it.
     [[noreturn]] void fail(StreamError::Kind why,
-                           std::uint64_t field,
+                           unsigned long long field,
                            const std::string& text,
                            const StreamError::Problem& problem)
     {
@@ -160,8 +159,9 @@ public:
     /// Fails the walk with a MALFORMED error in the header begun, which is no
     /// item: the count goes back to 0, and the error names no item, and
     /// field `field` (0 for none).
-    [[noreturn]] void
-    failHeader(std::uint64_t field, const std::string& text, const StreamError::Problem& problem)
+    [[noreturn]] void failHeader(unsigned long long field,
+                                 const std::string& text,
+                                 const StreamError::Problem& problem)
     {
         _count = 0;
         fail(StreamError::Kind::MALFORMED, field, text, problem);
@@ -195,9 +195,9 @@ private:
     }
 
     State _state = State::UNSTARTED;
-    std::uint64_t _count = 0;     // items begun so far
-    std::uint64_t _itemLine = 1;  // the line the item begun starts on
-    std::exception_ptr _error;    // the error that failed the walk
+    unsigned long long _count = 0;     // items begun so far
+    unsigned long long _itemLine = 1;  // the line the item begun starts on
+    std::exception_ptr _error;         // the error that failed the walk
 };
 
 /// The SinglePass that the enumerators use.

@@ -234,7 +234,7 @@ public:
 
     /// Consumes the first `n` characters of held(), of which `lines` are \n;
     /// held() must not have been empty.
-    void consumeBuffered(std::size_t n, std::uint64_t lines)
+    void consumeBuffered(std::size_t n, unsigned long long lines)
     {
         Area::advance(buffer(), static_cast<std::ptrdiff_t>(n));
         _line += lines;
@@ -262,7 +262,7 @@ public:
 
     /// Consumes the first `n` characters of available() (or of held()), of
     /// which `lines` are \n.
-    void consumeHeld(std::size_t n, std::uint64_t lines)
+    void consumeHeld(std::size_t n, unsigned long long lines)
     {
         consumeHeld(n);
         _line += lines;
@@ -298,7 +298,7 @@ public:
     }
 
     /// The 1-based line the stream's position is on (lines end at \n).
-    std::uint64_t line() const { return _line; }
+    unsigned long long line() const { return _line; }
 
     /// The borrowed stream.
     std::istream& stream() const { return _in; }
@@ -307,9 +307,9 @@ public:
     /// `field`, with the text read so far; the buffer's exception, if any, is
     /// nested in it and its message ends what().
     [[noreturn]] static void throwReadError(const Failure& failure,
-                                            std::uint64_t item,
-                                            std::uint64_t line,
-                                            std::uint64_t field,
+                                            unsigned long long item,
+                                            unsigned long long line,
+                                            unsigned long long field,
                                             const std::string& text)
     {
         if (!failure.cause) {
@@ -464,7 +464,7 @@ private:
     }
 
     std::istream& _in;
-    std::uint64_t _line = 1;
+    unsigned long long _line = 1;
     const std::streambuf* _looked = nullptr;  // the buffer lookAt() saw
     const std::streambuf* _synced = nullptr;  // that buffer, if it reads _file
     std::FILE* _file = nullptr;

@@ -55,7 +55,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <ios>  // std::locale as well, without the facets of <locale>
@@ -74,14 +73,14 @@ namespace faktorialis::detail {
 /// Whether << writes a T as the digits std::to_chars gives: every integer
 /// type but bool and the character types.
 template <typename T>
-constexpr bool kIntegerDigits =
+constexpr bool writtenAsDigits =
     std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
     !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char> &&
     !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>;
 
 /// Whether a T is written by std::to_chars where the format allows.
 template <typename T>
-constexpr bool kByToChars = kIntegerDigits<T>
+constexpr bool writtenByToChars = writtenAsDigits<T>
 #if defined(__cpp_lib_to_chars)
                             || std::is_floating_point_v<T>
 #endif
@@ -119,7 +118,7 @@ public:
     /// stream is tied to no other and has no unitbuf; with write() otherwise.
     /// @throw StreamError WRITE_ERROR at item `number` where the stream
     ///        doesn't take them.
-    void putBytes(const char* first, std::size_t count, std::uint64_t number)
+    void putBytes(const char* first, std::size_t count, unsigned long long number)
     {
         if (count == 0) {
             return;
@@ -143,16 +142,16 @@ public:
     /// @throw StreamError WRITE_ERROR at item `number` where the stream
     ///        doesn't take them.
     template <typename Value>
-    [[gnu::always_inline]] void put(const Value& value, std::uint64_t number)
+    [[gnu::always_inline]] void put(const Value& value, unsigned long long number)
     {
-        if constexpr (kByToChars<Value>) {
+        if constexpr (writtenByToChars<Value>) {
             const bool plain = std::is_floating_point_v<Value> ? _floats : _integers;
             if (plain) {
                 std::streambuf& buf = *_buf;
                 char* const p = Area::next(buf);
                 const std::size_t size = _separator.size();
-                if (static_cast<std::size_t>(Area::last(buf) - p) >= kRoom<Value> + size) {
-                    char* e = digits(p, p + kRoom<Value>, value);
+                if (static_cast<std::size_t>(Area::last(buf) - p) >= roomFor<Value> + size) {
+                    char* e = digits(p, p + roomFor<Value>, value);
                     if (size == 1) {
                         *e++ = _separator[0];
                     } else {
@@ -172,7 +171,7 @@ public:
     /// Flushes the stream's buffer.
     /// @throw StreamError WRITE_ERROR at item `number` where the stream is
     ///        failed or the flush fails.
-    void finish(std::uint64_t number)
+    void finish(unsigned long long number)
     {
         if (_out.fail()) {
             fail(number, 0, nullptr, "the stream had failed");
@@ -208,7 +207,7 @@ private:
     // The most characters std::to_chars writes of a T here: the digits and
     // a sign; for floating point `%.6g`, such as -1.23457e-4951.
     template <typename T>
-    static constexpr std::size_t kRoom = std::is_floating_point_v<T> ? 32 : digits10Of<T>() + 3;
+    static constexpr std::size_t roomFor = std::is_floating_point_v<T> ? 32 : digits10Of<T>() + 3;
 
     // The digits of `value` from `first`, as << writes them in the format
     // start() accepted; where they end.
@@ -227,16 +226,16 @@ private:
 
     // A number where the put area hasn't room: through sputn().
     template <typename Value>
-    [[gnu::noinline]] void putThroughBuffer(const Value& value, std::uint64_t number)
+    [[gnu::noinline]] void putThroughBuffer(const Value& value, unsigned long long number)
     {
-        std::array<char, kRoom<Value>> block{};
+        std::array<char, roomFor<Value>> block{};
         char* const e = digits(block.data(), block.data() + block.size(), value);
         write(block.data(), e - block.data(), number);
         write(_separator.data(), static_cast<std::streamsize>(_separator.size()), number);
     }
 
     // `count` characters from `first` through the buffer's sputn().
-    void write(const char* first, std::streamsize count, std::uint64_t number)
+    void write(const char* first, std::streamsize count, unsigned long long number)
     {
         errno = 0;
         std::streamsize taken = 0;
@@ -263,7 +262,7 @@ private:
     // `separated`, with write().
     template <typename Value>
     [[gnu::noinline]] void
-    putFormatted(const Value& value, std::uint64_t number, bool separated = true)
+    putFormatted(const Value& value, unsigned long long number, bool separated = true)
     {
         if (_out.fail()) {
             fail(number, 0, nullptr, "the stream had failed");
@@ -303,7 +302,7 @@ private:
     // ios_base::failure is the stream's report of its state, which the
     // error tells already: neither its message nor it is kept.
     [[noreturn]] void
-    fail(std::uint64_t number, int error, std::exception_ptr cause, const char* otherwise = "")
+    fail(unsigned long long number, int error, std::exception_ptr cause, const char* otherwise = "")
     {
         try {
             _out.setstate(std::ios_base::badbit);

@@ -9,7 +9,6 @@
 // (a word, a number beyond the int range, a failed read) is reported on
 // standard error, and the program exits with status 1 without an answer.
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -22,8 +21,8 @@ namespace {
 /// A number and where it stood in the input.
 struct Entry {
     int value;
-    std::uint64_t item;
-    std::uint64_t line;
+    unsigned long long item;
+    unsigned long long line;
 };
 
 /// The numbers of a StreamEnumerator, each with its item and line number.

@@ -29,7 +29,6 @@
 // are written then: if that fails, the write error is reported before the
 // bad data.
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -54,7 +53,7 @@ public:
     const std::string& name() const { return _name; }
     bool opened() const { return _in.is_open(); }
     /// The line of the current key.
-    std::uint64_t line() const { return _keys.line(); }
+    unsigned long long line() const { return _keys.line(); }
 
     void first() override
     {

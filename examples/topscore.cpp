@@ -13,7 +13,6 @@
 // is reported on standard error, and the program exits with status 1
 // without an answer.
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -28,7 +27,7 @@ namespace {
 struct Entry {
     std::string name;
     int score = 0;
-    std::uint64_t line = 0;
+    unsigned long long line = 0;
 };
 
 using Scores = RecordEnumerator<std::string, int>;

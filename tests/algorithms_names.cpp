@@ -64,4 +64,17 @@ TEST(Names, UnqualifiedCallsBesideTheStdAlgorithms)
     EXPECT_EQ(write(STDOUT_FILENO, "", 0), 0);
 }
 
+// The answers' types written unqualified, as the classes are.
+TEST(Names, AnswerTypesUnqualified)
+{
+    const vector<int> items{3, 8, 5};
+    RangeEnumerator enor(items);
+    const Best<int> top = minimum(enor);
+    const Decision<int> even = find(enor, [](int e) { return e % 2 == 0; });
+    const Parts<vector<int>> odds = faktorialis::partition(enor, [](int e) { return e % 2 != 0; });
+    EXPECT_EQ(top.best, 3);
+    EXPECT_EQ(even.item, 8);
+    EXPECT_EQ(odds.accepted, (vector<int>{3, 5}));
+}
+
 }  // namespace

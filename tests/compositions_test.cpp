@@ -5,7 +5,7 @@
 // range-for and the std algorithms.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <numeric>
@@ -24,6 +24,7 @@
 #include "composedenumerator.hpp"
 #include "counting.hpp"
 #include "enumeratorrange.hpp"
+#include "error.hpp"
 #include "fixtures.hpp"
 #include "groupenumerator.hpp"
 #include "linearsearch.hpp"
@@ -51,7 +52,7 @@ static_assert(
 static_assert(std::is_abstract_v<GroupEnumerator<int, int, int>>, "the hooks are pure");
 static_assert(std::is_base_of_v<Enumerator<MergePair>, MergeEnumerator<int, int>>);
 static_assert(std::is_abstract_v<MergeEnumerator<int, int>>, "key is pure");
-static_assert(std::is_base_of_v<std::runtime_error, OrderError>);
+static_assert(std::is_base_of_v<Error, OrderError> && std::is_base_of_v<std::runtime_error, Error>);
 static_assert(!std::is_convertible_v<Enumerator<int>&, PairEnumerator<int>>, "explicit");
 static_assert(std::is_base_of_v<Enumerator<IntPair>, PairEnumerator<int, RangeEnumerator<int*>>>);
 static_assert(
@@ -742,10 +743,10 @@ public:
         RangeEnumerator::next();
         ++_n;
     }
-    std::uint64_t line() const { return 10 * _n; }
+    unsigned long long line() const { return 10 * _n; }
 
 private:
-    std::uint64_t _n = 0;
+    unsigned long long _n = 0;
 };
 
 template <typename Merge>
@@ -765,7 +766,7 @@ struct OrderErrorCase {
     const char* name;
     OrderError (*make)();
     std::string what;
-    std::uint64_t line;
+    unsigned long long line;
     std::optional<std::string> key;
     std::optional<std::string> keyBefore;
 };
@@ -1146,6 +1147,124 @@ TEST(Streams, MergeNamesTheLineOfAnUnsortedItem)
     EXPECT_EQ(right.line(), 3U) << "the source stays on the item out of order";
 }
 
+// Bad data in a source of a merge: the StreamError says which source, in
+// the words of the OrderError, on the first() or the next() that read it,
+// over sources as plain Enumerators and as the source class; its kind,
+// position and text are the source's own.
+struct MergeStreamErrorCase {
+    const char* name;
+    std::string left;
+    std::string right;
+    bool named;
+    std::string seen;
+};
+
+void PrintTo(const MergeStreamErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MergeStreamErrorTest : public testing::TestWithParam<MergeStreamErrorCase> {};
+
+TEST_P(MergeStreamErrorTest, SaysWhichSource)
+{
+    const MergeStreamErrorCase& c = GetParam();
+    std::istringstream leftIn(c.left);
+    std::istringstream rightIn(c.right);
+    using Records = RecordEnumerator<std::string, int>;
+    Records left(leftIn, ',');
+    Records right(rightIn, ',');
+    std::string out;
+    const auto walk = [&out](auto& merged) {
+        try {
+            for (merged.first(); !merged.end(); merged.next()) {
+                out += "* ";
+            }
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.kind(), StreamError::Kind::MALFORMED);
+            out += e.what();
+        }
+        EXPECT_TRUE(merged.end());
+    };
+    if (c.named) {
+        MergeOf<Records::Record, Records::Record, Records> merged(left, right);
+        walk(merged);
+    } else {
+        MergeOf<Records::Record, Records::Record> merged(left, right);
+        walk(merged);
+    }
+    EXPECT_EQ(out, c.seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources,
+    MergeStreamErrorTest,
+    testing::Values(
+        MergeStreamErrorCase{"LeftQuoteAtFirst",
+                             "\"a,1\n",
+                             "a,1\n",
+                             false,
+                             "left source, line 1, item 1, field 1: quote opened on line 1 never "
+                             "closed"},
+        MergeStreamErrorCase{"RightQuoteAtFirst",
+                             "a,1\n",
+                             "\"a,1\n",
+                             false,
+                             "right source, line 1, item 1, field 1: quote opened on line 1 never "
+                             "closed"},
+        MergeStreamErrorCase{"RightFieldAtNext",
+                             "a,1\nb,2\n",
+                             "a,1\n\nb,x\n",
+                             false,
+                             "* right source, line 3, item 2, field 2: \"x\" is malformed"},
+        MergeStreamErrorCase{"LeftAloneAtNext",
+                             "a,1\nb,2,3\n",
+                             "c,1\n",
+                             true,
+                             "* left source, line 2, item 2, field 3: 3 fields, expected 2"},
+        MergeStreamErrorCase{"RightAloneAtNextNamed",
+                             "c,1\n",
+                             "a,1\nb\n",
+                             true,
+                             "* right source, line 2, item 2, field 2: field 2 missing"}),
+    testing_fixtures::RowName());
+
+// A StreamError with a nested cause, thrown by a source: the merge passes on
+// the same object, the cause still nested in it.
+TEST(Streams, MergeKeepsTheSourcesErrorWithItsCause)
+{
+    class Failing : public RangeEnumerator<Items::const_iterator> {
+    public:
+        explicit Failing(const Items& items) : RangeEnumerator(items) {}
+        void next() override
+        {
+            try {
+                throw std::runtime_error("disk on fire");
+            } catch (...) {
+                std::throw_with_nested(StreamError(StreamError::Kind::READ_ERROR, 2, 7, ""));
+            }
+        }
+    };
+    const Items a{1, 2};
+    Failing left(a), right(a);
+    ByValue merged(left, right);
+    merged.first();
+    try {
+        merged.next();
+        ADD_FAILURE() << "no error";
+    } catch (const StreamError& e) {
+        EXPECT_STREQ(e.what(), "left source, line 7, item 2: read error");
+        EXPECT_EQ(e.itemNumber(), 2U);
+        EXPECT_EQ(e.line(), 7U);
+        try {
+            std::rethrow_if_nested(e);
+            ADD_FAILURE() << "no cause";
+        } catch (const std::runtime_error& cause) {
+            EXPECT_STREQ(cause.what(), "disk on fire");
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // EnumeratorRange
 
@@ -1203,7 +1322,7 @@ TEST(EnumeratorRange, EmptyEnumerator)
 // Two iterators compare equal when both are at the end or neither is: every
 // copy of begin() shares the enumerator's cursor, so two that aren't at the
 // end stand on the same item.
-enum class Operand { Walked, CopyOfWalked, End };
+enum class Operand { WALKED, COPY_OF_WALKED, END };
 
 struct IteratorCase {
     const char* name;
@@ -1232,7 +1351,7 @@ TEST_P(RangeIteratorTest, EqualWhenBothOrNeitherAreAtTheEnd)
     }
     const RangeIterator copy = walked;
     const auto operand = [&](Operand o) {
-        return o == Operand::Walked ? walked : o == Operand::CopyOfWalked ? copy : range.end();
+        return o == Operand::WALKED ? walked : o == Operand::COPY_OF_WALKED ? copy : range.end();
     };
     const RangeIterator a = operand(c.left);
     const RangeIterator b = operand(c.right);
@@ -1245,13 +1364,13 @@ INSTANTIATE_TEST_SUITE_P(
     Comparisons,
     RangeIteratorTest,
     testing::Values(
-        IteratorCase{"TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::Walked, Operand::CopyOfWalked, true},
+        IteratorCase{"TwoNotAtTheEnd", {4, -2, 7}, 0, Operand::WALKED, Operand::COPY_OF_WALKED, true},
         IteratorCase{
-            "TwoOnTheLastItem", {4, -2, 7}, 2, Operand::Walked, Operand::CopyOfWalked, true},
-        IteratorCase{"OneOnAnItem", {4, -2, 7}, 1, Operand::Walked, Operand::End, false},
-        IteratorCase{"OnePastTheLastItem", {4, -2, 7}, 3, Operand::Walked, Operand::End, true},
-        IteratorCase{"BeginOfAnEmptyWalk", {}, 0, Operand::Walked, Operand::End, true},
-        IteratorCase{"TwoEndIterators", {4, -2, 7}, 0, Operand::End, Operand::End, true}),
+            "TwoOnTheLastItem", {4, -2, 7}, 2, Operand::WALKED, Operand::COPY_OF_WALKED, true},
+        IteratorCase{"OneOnAnItem", {4, -2, 7}, 1, Operand::WALKED, Operand::END, false},
+        IteratorCase{"OnePastTheLastItem", {4, -2, 7}, 3, Operand::WALKED, Operand::END, true},
+        IteratorCase{"BeginOfAnEmptyWalk", {}, 0, Operand::WALKED, Operand::END, true},
+        IteratorCase{"TwoEndIterators", {4, -2, 7}, 0, Operand::END, Operand::END, true}),
     [](const testing::TestParamInfo<IteratorCase>& row) { return std::string(row.param.name); });
 
 TEST(EnumeratorRange, ErrorsPassOutOfBeginAndIncrement)

@@ -42,7 +42,7 @@ class ExampleTest : public testing::TestWithParam<Session> {};
 TEST_P(ExampleTest, PrintsTheAnswerOrReportsTheBadData)
 {
     const Session& c = GetParam();
-    const auto r = testing_process::run(c.program, c.input, testing_process::Output::Pipe, c.in);
+    const auto r = testing_process::run(c.program, c.input, testing_process::Output::PIPE, c.in);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
@@ -56,9 +56,9 @@ const char* const totals = FAKTORIALIS_EXAMPLE_TOTALS;
 const char* const topscore = FAKTORIALIS_EXAMPLE_TOPSCORE;
 const char* const above = FAKTORIALIS_EXAMPLE_ABOVE;
 const char* const wordcount = FAKTORIALIS_EXAMPLE_WORDCOUNT;
-const Input pipe = Input::Pipe;
-const Input closed = Input::Closed;        // reading fails with EBADF
-const Input directory = Input::Directory;  // reading fails with EISDIR
+const Input pipe = Input::PIPE;
+const Input closed = Input::CLOSED;        // reading fails with EBADF
+const Input directory = Input::DIRECTORY;  // reading fails with EISDIR
 
 // Input of many blocks of C stdio's buffer, read through a pipe by std::cin
 // synchronised with C stdio: name,score lines, the highest on record 20001.
@@ -536,13 +536,13 @@ TEST_P(WriteErrorTest, IsReportedWithItsReason)
 {
     const Unwritten& c = GetParam();
     const auto r =
-        testing_process::run(c.program, c.input, c.output, Input::Pipe, argsOf(c.program));
+        testing_process::run(c.program, c.input, c.output, Input::PIPE, argsOf(c.program));
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 1);
 }
 
-const testing_process::Output full = testing_process::Output::DevFull;
-const testing_process::Output shut = testing_process::Output::Closed;
+const testing_process::Output full = testing_process::Output::DEV_FULL;
+const testing_process::Output shut = testing_process::Output::CLOSED;
 
 INSTANTIATE_TEST_SUITE_P(
     Programs,
@@ -632,7 +632,7 @@ protected:
     {
         const ReaderGone& c = GetParam();
         testing_process::Child child(
-            c.program, testing_process::Output::Pipe, Input::Pipe, sigpipe, argsOf(c.program));
+            c.program, testing_process::Output::PIPE, Input::PIPE, sigpipe, argsOf(c.program));
         child.closeOutput();
         std::size_t next = 0;
         auto r = child.finish([&](std::string& piece) {
@@ -651,7 +651,7 @@ protected:
 
 TEST_P(ReaderGoneTest, WithSigpipeIgnoredIsAWriteError)
 {
-    const auto r = runWithoutReader(testing_process::Sigpipe::Ignored);
+    const auto r = runWithoutReader(testing_process::Sigpipe::IGNORED);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string(GetParam().name) + ": write error: Broken pipe\n");
     EXPECT_EQ(r.status, 1);
@@ -659,7 +659,7 @@ TEST_P(ReaderGoneTest, WithSigpipeIgnoredIsAWriteError)
 
 TEST_P(ReaderGoneTest, KillsTheProgramBySigpipe)
 {
-    const auto r = runWithoutReader(testing_process::Sigpipe::Default);
+    const auto r = runWithoutReader(testing_process::Sigpipe::DEFAULT);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 128 + SIGPIPE);
 }
@@ -849,7 +849,7 @@ TEST_P(FilterTest, WritesTheAnswerOrReportsTheError)
     EXPECT_EQ(r.status, c.status);
 }
 
-const testing_process::Output piped = testing_process::Output::Pipe;
+const testing_process::Output piped = testing_process::Output::PIPE;
 const char* const kScores =
     "name,score\nada,36\n\"Lovelace, A.\",141\nbob, 100\n\"say \"\"hi\"\"\",101\n";
 

@@ -210,11 +210,11 @@ private:
 };
 
 /// Where a Slot keeps its enumerator.
-enum class Storage { Variant, UniquePtr };
+enum class Storage { VARIANT, UNIQUE_PTR };
 
 inline std::string nameOf(Storage storage)
 {
-    return storage == Storage::Variant ? "Variant" : "UniquePtr";
+    return storage == Storage::VARIANT ? "Variant" : "UniquePtr";
 }
 
 /// A row run with each storage on each path ("InBodyVariantHidden").
@@ -231,7 +231,7 @@ class Slot {
 public:
     Slot(Storage storage, const Upward& up) : _storage(storage), _variant(up)
     {
-        if (storage == Storage::UniquePtr) {
+        if (storage == Storage::UNIQUE_PTR) {
             // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): in place, ended by InPlace
             _pointer.reset(new (_buffer.data()) Upward(up));
         }
@@ -243,7 +243,7 @@ public:
     /// The enumerator now in the slot.
     Enumerator<int>* get()
     {
-        if (_storage == Storage::UniquePtr) {
+        if (_storage == Storage::UNIQUE_PTR) {
             return _pointer.get();
         }
         return std::visit([](auto& enor) -> Enumerator<int>* { return &enor; }, _variant);
@@ -253,7 +253,7 @@ public:
     /// returns it.
     Enumerator<int>* replace(const Downward& down)
     {
-        if (_storage == Storage::UniquePtr) {
+        if (_storage == Storage::UNIQUE_PTR) {
             _pointer.reset();
             // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): in place, ended by InPlace
             _pointer.reset(new (_buffer.data()) Downward(down));

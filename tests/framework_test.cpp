@@ -591,8 +591,8 @@ INSTANTIATE_TEST_SUITE_P(
                          InPlaceCase{"InBody", "body", 1, 1 + 299 + 298},
                          // whileCond() at 2: the new one's 300 goes to body().
                          InPlaceCase{"InWhileCond", "whileCond", 2, 1 + 300 + 299 + 298}),
-                     testing::Values(testing_fixtures::Storage::Variant,
-                                     testing_fixtures::Storage::UniquePtr),
+                     testing::Values(testing_fixtures::Storage::VARIANT,
+                                     testing_fixtures::Storage::UNIQUE_PTR),
                      testing::Values(Path::Visible, Path::Hidden)),
     RowName());
 

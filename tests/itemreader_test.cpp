@@ -88,6 +88,7 @@ const std::string bad = "malformed";
 const std::string zeros400(400, '0');
 const std::string zeros5000(5000, '0');
 const std::string zeros40000(40000, '0');
+const std::string blanks40000(40000, ' ');
 
 const std::vector<Row> texts{
     // Limits and one past them.
@@ -143,8 +144,16 @@ const std::vector<Row> texts{
     Row{"PointLast", asDouble, "1.", "1"},
     Row{"PointAlone", asDouble, ".", bad},
     Row{"ExponentWithoutDigits", asDouble, "1e+", bad},
-    Row{"NoInfinity", asDouble, "inf", bad},
-    Row{"NoNan", asDouble, "-nan", bad},
+    Row{"Infinity", asDouble, "inf", "inf"},
+    Row{"MinusInfinity", asDouble, "-inf", "-inf"},
+    Row{"PlusInfinityFloat", asFloat, "+inf", "inf"},
+    Row{"Nan", asDouble, "nan", "nan"},
+    Row{"NanWithItsSignBit", asLongDouble, " -nan ", "-nan"},
+    Row{"NoCapitalInfinity", asDouble, "Inf", bad},
+    Row{"NoInfinityWord", asDouble, "infinity", bad},
+    Row{"NoNanPayload", asDouble, "nan(1)", bad},
+    Row{"NoInfinityAfterTwoSigns", asDouble, "+-inf", bad},
+    Row{"NoInfinityAsInt", asInt, "inf", bad},
     Row{"NoHexFloat", asDouble, "0x1p3", bad},
     Row{"ZeroWithHugeNegativeExponent", asDouble, "0e-400", "0"},
     Row{"Subnormal", asDouble, "4e-320", "3.99996e-320"},
@@ -170,6 +179,10 @@ const std::vector<Row> texts{
     Row{"LongExponentOfZeros", asDouble, "5e" + zeros40000, "5"},
     Row{"ZerosThenPoint", asDouble, zeros40000 + ".5", "0.5"},
     Row{"ZerosOfADouble", asDouble, "-" + zeros40000, "-0"},
+    Row{"InfinityAmongLongBlanks", asDouble, blanks40000 + "-inf" + blanks40000, "-inf"},
+    Row{"NanAfterLongBlanks", asDouble, blanks40000 + "nan", "nan"},
+    Row{"LongTextAfterInfinity", asDouble, "inf" + zeros40000, bad},
+    Row{"LongBlanksInsideNan", asDouble, "na" + blanks40000 + "n", bad},
     Row{"LongTextWithTwoPoints", asDouble, "1." + zeros40000 + "0.5", bad},
     Row{"LongTextThenSign", asInt, zeros40000 + "-5", bad},
     Row{"LongTextThenPlus", asInt, zeros40000 + "+", bad},

@@ -480,25 +480,6 @@ TEST(MaximumSearch, BeforeTheFirstRunNothingIsFound)
     EXPECT_EQ(words.item(), "");
 }
 
-TEST(MaximumSearch, BestItemIsStillItem)
-{
-    const Items items{3, -9, 9};
-    RangeEnumerator enor(items);
-    BestMagnitude<Greater<long long>> pr(any);
-    pr.addEnumerator(&enor);
-    pr.run();
-    EXPECT_EQ(pr.item(), -9);
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#endif
-    EXPECT_EQ(pr.bestItem(), -9);
-    EXPECT_EQ(&pr.bestItem(), &pr.item());
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-}
-
 // ---------------------------------------------------------------------------
 // LinearSearch
 
@@ -903,8 +884,8 @@ INSTANTIATE_TEST_SUITE_P(
                          InPlaceSearchCase{"InLoopCond", "loopCond", 2, 300, 290, true, 300},
                          // The new enumerator is empty: its end() must be asked.
                          InPlaceSearchCase{"EmptyInLoopCond", "loopCond", 2, 300, 301, false, 0}),
-                     testing::Values(testing_fixtures::Storage::Variant,
-                                     testing_fixtures::Storage::UniquePtr),
+                     testing::Values(testing_fixtures::Storage::VARIANT,
+                                     testing_fixtures::Storage::UNIQUE_PTR),
                      testing::ValuesIn(kPaths)),
     RowName());
 

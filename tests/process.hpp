@@ -24,15 +24,15 @@
 namespace testing_process {
 
 /// Where the child's standard output goes.
-enum class Output { Pipe, DevFull, Closed };
+enum class Output { PIPE, DEV_FULL, CLOSED };
 /// Where the child's standard input comes from: a pipe, nothing (closed), a
 /// directory, which opens but fails every read with EISDIR, or /dev/null open
 /// for writing only, which fails every read with EBADF.
-enum class Input { Pipe, Closed, Directory, WriteOnly };
+enum class Input { PIPE, CLOSED, DIRECTORY, WRITE_ONLY };
 /// What the child does on a write to a pipe nobody reads: die of the signal
 /// (the default), or see the write fail with EPIPE, as when a parent process
 /// leaves SIGPIPE ignored.
-enum class Sigpipe { Default, Ignored };
+enum class Sigpipe { DEFAULT, IGNORED };
 
 /// What a finished child left behind.
 struct Outcome {
@@ -90,9 +90,9 @@ class Child {
 public:
     /// Starts `path` with the arguments `args`.
     explicit Child(const std::string& path,
-                   Output output = Output::Pipe,
-                   Input input = Input::Pipe,
-                   Sigpipe sigpipe = Sigpipe::Default,
+                   Output output = Output::PIPE,
+                   Input input = Input::PIPE,
+                   Sigpipe sigpipe = Sigpipe::DEFAULT,
                    const std::vector<std::string>& args = {})
     {
         // Writes to a child that has exited must fail with EPIPE, not kill us.
@@ -106,18 +106,18 @@ public:
         // (or sanitized) test process would cost more than the child's run.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        if (input == Input::Pipe) {
+        if (input == Input::PIPE) {
             posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        } else if (input == Input::Directory) {
+        } else if (input == Input::DIRECTORY) {
             posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0);
-        } else if (input == Input::WriteOnly) {
+        } else if (input == Input::WRITE_ONLY) {
             posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_WRONLY, 0);
         } else {
             posix_spawn_file_actions_addclose(&actions, 0);
         }
-        if (output == Output::Pipe) {
+        if (output == Output::PIPE) {
             posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        } else if (output == Output::DevFull) {
+        } else if (output == Output::DEV_FULL) {
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
         } else {
             posix_spawn_file_actions_addclose(&actions, 1);
@@ -128,7 +128,7 @@ public:
         sigset_t defaults;
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGPIPE);
-        if (sigpipe == Sigpipe::Default) {
+        if (sigpipe == Sigpipe::DEFAULT) {
             posix_spawnattr_setsigdefault(&attributes, &defaults);
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         }
@@ -273,11 +273,11 @@ private:
 /// what it left behind.
 inline Outcome run(const std::string& path,
                    const std::string& input,
-                   Output output = Output::Pipe,
-                   Input in = Input::Pipe,
+                   Output output = Output::PIPE,
+                   Input in = Input::PIPE,
                    const std::vector<std::string>& args = {})
 {
-    return Child(path, output, in, Sigpipe::Default, args).finish(input);
+    return Child(path, output, in, Sigpipe::DEFAULT, args).finish(input);
 }
 
 }  // namespace testing_process

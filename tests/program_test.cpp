@@ -126,7 +126,7 @@ class StandardInputTest : public testing::TestWithParam<StandardInput> {};
 TEST_P(StandardInputTest, ClosedIsEmptyUnreadableIsAReadError)
 {
     const StandardInput& c = GetParam();
-    const auto r = testing_process::run(program, "", Output::Pipe, c.input);
+    const auto r = testing_process::run(program, "", Output::PIPE, c.input);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.err.empty() ? 0 : 1);
@@ -137,13 +137,13 @@ TEST_P(StandardInputTest, ClosedIsEmptyUnreadableIsAReadError)
 INSTANTIATE_TEST_SUITE_P(
     Inputs,
     StandardInputTest,
-    testing::Values(StandardInput{"Closed", Input::Closed, prompt + "faktorialis:1\n", ""},
+    testing::Values(StandardInput{"Closed", Input::CLOSED, prompt + "faktorialis:1\n", ""},
                     StandardInput{"OpenForWritingOnly",
-                                  Input::WriteOnly,
+                                  Input::WRITE_ONLY,
                                   prompt,
                                   "faktorialis: read error: Bad file descriptor\n"},
                     StandardInput{"Directory",
-                                  Input::Directory,
+                                  Input::DIRECTORY,
                                   prompt,
                                   "faktorialis: read error: Is a directory\n"}),
     testing_fixtures::RowName());
@@ -183,8 +183,8 @@ TEST_P(WriteFailureTest, IsReportedOnStandardErrorWithStatusOne)
 INSTANTIATE_TEST_SUITE_P(
     Outputs,
     WriteFailureTest,
-    testing::Values(WriteFailure{"FullDevice", Output::DevFull, "No space left on device"},
-                    WriteFailure{"ClosedStandardOutput", Output::Closed, "Bad file descriptor"}),
+    testing::Values(WriteFailure{"FullDevice", Output::DEV_FULL, "No space left on device"},
+                    WriteFailure{"ClosedStandardOutput", Output::CLOSED, "Bad file descriptor"}),
     testing_fixtures::RowName());
 
 // Reads from a pty master until `expected` has arrived or the child is gone.
@@ -209,7 +209,7 @@ TEST(Program, ResultLineLostToAClosedPipeIsReported)
 {
     // The reader takes the prompt and goes away; with SIGPIPE ignored the
     // result line then fails with EPIPE.
-    testing_process::Child child(program, Output::Pipe, Input::Pipe, Sigpipe::Ignored);
+    testing_process::Child child(program, Output::PIPE, Input::PIPE, Sigpipe::IGNORED);
     ASSERT_EQ(child.readOutput(prompt.size(), 10000), prompt);
     child.closeOutput();
     const auto r = child.finish("5\n");

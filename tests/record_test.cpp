@@ -15,6 +15,7 @@
 #include "fixtures.hpp"
 #include "recordenumerator.hpp"
 #include "stream_buffers.hpp"
+#include "usageerror.hpp"
 
 namespace {
 
@@ -50,7 +51,7 @@ void put(std::ostream& out, const std::optional<T>& field)
 
 // "2: [ada][36]": the record's line, then each field as << prints it.
 template <typename... Fields>
-std::string shown(std::uint64_t line, const std::tuple<Fields...>& record)
+std::string shown(unsigned long long line, const std::tuple<Fields...>& record)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -711,9 +712,25 @@ TEST(RecordEnumerator, ColumnNamesAreCheckedWhenMade)
 {
     std::istringstream in("a,b\n");
     using Pair = RecordEnumerator<std::string, int>;
-    EXPECT_THROW(Pair(in, ',', {"a"}), std::invalid_argument);
-    EXPECT_THROW(Pair(in, ',', {"a", "b", "c"}), std::invalid_argument);
-    EXPECT_THROW(Pair(in, {"a", "a"}), std::invalid_argument);
+    const auto usageError = [&](auto make) {
+        try {
+            make();
+        } catch (const UsageError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(usageError([&] { Pair(in, ',', {"a"}); }),
+              "faktorialis: RecordEnumerator: 1 columns named for 2 fields");
+    EXPECT_EQ(usageError([&] {
+                  Pair(in, ',', {"a", "b", "c"});
+              }),
+              "faktorialis: RecordEnumerator: 3 columns named for 2 fields");
+    EXPECT_EQ(usageError([&] {
+                  Pair(in, {"a", "a"});
+              }),
+              "faktorialis: RecordEnumerator: column \"a\" named twice");
+    static_assert(std::is_base_of_v<std::logic_error, UsageError>);
     EXPECT_NO_THROW(Pair(in, ',', {"b", "a"}));
 }
 
@@ -825,6 +842,7 @@ const auto tabbedThree = &walk<Split::TAB, Head::NONE, std::string, std::string,
 const auto blankWords = &walk<Split::BLANKS, Head::NONE, std::string, std::string>;
 const auto namedWords = &walk<Split::COMMA, Head::NAMED, std::string, std::string>;
 const auto anyWords = &walk<Split::COMMA, Head::ANY, std::string, std::string>;
+const auto tabbedWords = &walk<Split::TAB, Head::NONE, std::string, std::string>;
 const std::string zeros(20000, '0');
 const std::string nines(20000, '9');
 
@@ -941,6 +959,12 @@ INSTANTIATE_TEST_SUITE_P(
               clean,
               {"1: [a]", "3: [b]"},
               "end after 2"},
+        Input{"BlankLinesOfTabsSplitAtTabsAreRecords",
+              "a\tb\n\t\n \n\t \nc\td\n",
+              tabbedWords,
+              clean,
+              {"1: [a][b]", "2: [][]", "4: [][ ]", "5: [c][d]"},
+              "end after 4"},
         Input{"LastFieldHoldsNoSeparator",
               "a,b\nc,d,e\n",
               twoWords,

@@ -10,14 +10,19 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <fstream>
 #include <iomanip>
 #include <ios>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +45,7 @@
 #include "recordenumerator.hpp"
 #include "recordwriting.hpp"
 #include "streamenumerator.hpp"
+#include "usageerror.hpp"
 #include "writing.hpp"
 
 namespace {
@@ -241,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Results over an interval, a vector and a stream, each also after a run
 // over other items
 
-enum class Source { Interval, Vector, Stream };
+enum class Source { INTERVAL, VECTOR, STREAM };
 
 struct ResultCase {
     const char* name;
@@ -257,8 +263,8 @@ void PrintTo(const ResultCase& c, std::ostream* os)
 std::string nameOf(const std::tuple<ResultCase, Source>& row)
 {
     const Source s = std::get<1>(row);
-    return std::string(std::get<0>(row).name) + (s == Source::Interval ? "Interval"
-                                                 : s == Source::Vector ? "Vector"
+    return std::string(std::get<0>(row).name) + (s == Source::INTERVAL ? "Interval"
+                                                 : s == Source::VECTOR ? "Vector"
                                                                        : "Stream");
 }
 
@@ -352,11 +358,11 @@ private:
     template <typename P>
     static void walk(Source source, const Items& items, int from, int to, P& pr)
     {
-        if (source == Source::Interval) {
+        if (source == Source::INTERVAL) {
             IntervalEnumerator enor(from, to);
             pr.addEnumerator(&enor);
             pr.run();
-        } else if (source == Source::Vector) {
+        } else if (source == Source::VECTOR) {
             RangeEnumerator enor(items);
             pr.addEnumerator(&enor);
             pr.run();
@@ -415,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ResultCase{"Several", -4, 5},
                                      ResultCase{"TopOfInt", INT_MAX - 3, INT_MAX},
                                      ResultCase{"BottomOfInt", INT_MIN, INT_MIN + 2}),
-                     testing::Values(Source::Interval, Source::Vector, Source::Stream)),
+                     testing::Values(Source::INTERVAL, Source::VECTOR, Source::STREAM)),
     RowName());
 
 // whileCond() ends the walk before the first negative item: nothing after it
@@ -655,7 +661,12 @@ TEST(RoomWalk, ARoomTakenAwayByAHookIsAnError)
     RangeEnumerator enor(items);
     Shrinks pr;
     pr.addEnumerator(&enor);
-    EXPECT_THROW(pr.run(), std::logic_error);
+    try {
+        pr.run();
+        ADD_FAILURE() << "no error";
+    } catch (const UsageError& e) {
+        EXPECT_STREQ(e.what(), "faktorialis: a container changed during the run");
+    }
     EXPECT_TRUE(pr.result().empty());
 }
 
@@ -897,7 +908,7 @@ TEST(Writing, FlushesTheTiedStream)
 // sync(); with none, at the byte past the limit.
 class FailingBuffer : public std::streambuf {
 public:
-    enum class How { Refuses, RefusesWithErrno, Throws };
+    enum class How { REFUSES, REFUSES_WITH_ERRNO, THROWS };
 
     FailingBuffer(std::size_t limit, How how, std::size_t area)
         : _limit(limit), _how(how), _area(area)
@@ -942,10 +953,10 @@ private:
             _sink += c;
             return true;
         }
-        if (_how == How::Throws) {
+        if (_how == How::THROWS) {
             throw std::runtime_error("disk on fire");
         }
-        if (_how == How::RefusesWithErrno) {
+        if (_how == How::REFUSES_WITH_ERRNO) {
             errno = ENOSPC;
         }
         return false;
@@ -1024,7 +1035,7 @@ TEST_P(WriteErrorTest, EndsTheRunWithTheItemAndTheReason)
         } catch (const std::exception& cause) {
             nested = cause.what();
         }
-        EXPECT_EQ(nested, c.how == How::Throws ? "disk on fire" : "nothing");
+        EXPECT_EQ(nested, c.how == How::THROWS ? "disk on fire" : "nothing");
     }
     EXPECT_EQ(c.strings ? strings.result() : ints.result(), c.written);
     EXPECT_EQ(buf.sunk(), c.sunk) << "what came before stays written";
@@ -1042,9 +1053,9 @@ std::vector<ErrorCase> errorCases()
                 std::string(strings ? "Strings" : "Ints") + (mask ? "Mask" : "");
             // No put area: the stream takes 7 bytes, the first of "12".
             rows.push_back(
-                {"Refuses", How::Refuses, 0, mask, strings, "item 3: write error", 2, "10\n11\n1"});
+                {"Refuses", How::REFUSES, 0, mask, strings, "item 3: write error", 2, "10\n11\n1"});
             rows.push_back({"RefusesWithErrno",
-                            How::RefusesWithErrno,
+                            How::REFUSES_WITH_ERRNO,
                             0,
                             mask,
                             strings,
@@ -1052,7 +1063,7 @@ std::vector<ErrorCase> errorCases()
                             2,
                             "10\n11\n1"});
             rows.push_back({"Throws",
-                            How::Throws,
+                            How::THROWS,
                             0,
                             mask,
                             strings,
@@ -1061,7 +1072,7 @@ std::vector<ErrorCase> errorCases()
                             "10\n11\n1"});
             // A put area for all four: the flush at the end fails.
             rows.push_back({"FlushRefusesWithErrno",
-                            How::RefusesWithErrno,
+                            How::REFUSES_WITH_ERRNO,
                             64,
                             mask,
                             strings,
@@ -1069,7 +1080,7 @@ std::vector<ErrorCase> errorCases()
                             4,
                             "10\n11\n1"});
             rows.push_back({"FlushThrows",
-                            How::Throws,
+                            How::THROWS,
                             64,
                             mask,
                             strings,
@@ -1209,6 +1220,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "min,-2147483648\nmax,2147483647\n"},
         LineCase{"OtherSeparator", ';', {{"a,b", 1}, {"c;d", 2}}, "a,b;1\n\"c;d\";2\n"},
         LineCase{"Tab", '\t', {{"a b", 1}, {"c\td", 2}}, "a b\t1\n\"c\td\"\t2\n"},
+        LineCase{"ByteOrderMarkFirst", ',', {{"\xef\xbb\xbfx", 1}}, "\"\xef\xbb\xbfx\",1\n"},
+        LineCase{"ByteOrderMarkAlone", ',', {{"\xef\xbb\xbf", 1}}, "\"\xef\xbb\xbf\",1\n"},
+        LineCase{"ByteOrderMarkInside", ',', {{"x\xef\xbb\xbf", 1}}, "x\xef\xbb\xbf,1\n"},
+        LineCase{"MinusSeparator", '-', {{"a", -5}, {"b", 5}}, "a-\"-5\"\nb-5\n"},
+        LineCase{"DigitSeparator", '1', {{"a", 10}, {"b", 2}}, "a1\"10\"\nb12\n"},
         LineCase{"None", ',', {}, ""}),
     RowName());
 // clang-format on
@@ -1231,6 +1247,161 @@ TEST(RecordWriting, ABlankLineIsQuoted)
         read.push_back(back.current());
     }
     EXPECT_EQ(read, records);
+}
+
+// A floating-point number is quoted where it holds the separator, and every
+// NaN is written nan; each reads back the same.
+struct NumberLineCase {
+    const char* name;
+    char separator;
+    double value;
+    std::string text;
+};
+
+void PrintTo(const NumberLineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RecordNumberTest : public testing::TestWithParam<NumberLineCase> {};
+
+TEST_P(RecordNumberTest, QuotedWhereTheSeparatorIsInsideAndReadBack)
+{
+    const NumberLineCase& c = GetParam();
+    using Row = std::tuple<std::string, double>;
+    const std::vector<Row> records{{"x", c.value}};
+    std::ostringstream out;
+    RangeEnumerator enor(records);
+    RecordWriting<std::string, double> pr(out, c.separator);
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), c.text);
+    std::istringstream in(out.str());
+    RecordEnumerator<std::string, double> back(in, c.separator);
+    back.first();
+    ASSERT_FALSE(back.end());
+    const double read = std::get<1>(back.current());
+    if (std::isnan(c.value)) {
+        EXPECT_TRUE(std::isnan(read)) << read;
+    } else {
+        EXPECT_EQ(read, c.value);
+        EXPECT_EQ(std::signbit(read), std::signbit(c.value));
+    }
+    back.next();
+    EXPECT_TRUE(back.end());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Fields,
+    RecordNumberTest,
+    testing::Values(
+        NumberLineCase{"Comma", ',', -0.5, "x,-0.5\n"},
+        NumberLineCase{"Minus", '-', -0.5, "x-\"-0.5\"\n"},
+        NumberLineCase{"Point", '.', 0.5, "x.\"0.5\"\n"},
+        NumberLineCase{"PointNotInside", '.', 5, "x.5\n"},
+        NumberLineCase{"Exponent", 'e', 1e300, "xe\"1e+300\"\n"},
+        NumberLineCase{"Plus", '+', 1e300, "x+\"1e+300\"\n"},
+        NumberLineCase{"Infinity", ',', -HUGE_VAL, "x,-inf\n"},
+        NumberLineCase{"InfinityF", 'f', HUGE_VAL, "xf\"inf\"\n"},
+        NumberLineCase{"Nan", ',', std::numeric_limits<double>::quiet_NaN(), "x,nan\n"},
+        NumberLineCase{"NanWithItsSignBit", ',', -std::numeric_limits<double>::quiet_NaN(),
+                       "x,nan\n"},
+        NumberLineCase{"NanN", 'n', std::numeric_limits<double>::quiet_NaN(), "xn\"nan\"\n"}),
+    RowName());
+// clang-format on
+
+// std::optional fields: std::nullopt as an empty field, read back as
+// std::nullopt; a value as the value.
+TEST(RecordWriting, OptionalFieldsRoundTrip)
+{
+    using Row = std::tuple<std::optional<std::string>, std::optional<int>, std::optional<double>>;
+    const std::vector<Row> records{{"a", 1, 0.5},
+                                   {std::nullopt, std::nullopt, std::nullopt},
+                                   {" ", -1, std::nullopt},
+                                   {std::nullopt, 2, -0.0}};
+    std::ostringstream out;
+    RangeEnumerator enor(records);
+    RecordWriting<std::optional<std::string>, std::optional<int>, std::optional<double>> pr(
+        out, ',', {"name", "n", "x"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), "name,n,x\na,1,0.5\n,,\n ,-1,\n,2,-0\n");
+    std::istringstream in(out.str());
+    RecordEnumerator<std::optional<double>, std::optional<std::string>> back(
+        in, ',', {"x", "name"});
+    std::vector<std::tuple<std::optional<double>, std::optional<std::string>>> read;
+    for (back.first(); !back.end(); back.next()) {
+        read.push_back(back.current());
+    }
+    const std::vector<std::tuple<std::optional<double>, std::optional<std::string>>> expected{
+        {0.5, "a"}, {std::nullopt, std::nullopt}, {std::nullopt, " "}, {-0.0, std::nullopt}};
+    EXPECT_EQ(read, expected);
+}
+
+// A header whose first name begins with a byte order mark: quoted, and found
+// by skipHeader(names) and by columns by name.
+TEST(RecordWriting, AByteOrderMarkInTheHeaderIsKept)
+{
+    const std::string name = "\xef\xbb\xbfname";
+    const std::vector<Score> records{{"ada", 36}};
+    const std::string text = writtenRecords(records, ',', {name, "score"});
+    EXPECT_EQ(text, "\"" + name + "\",score\nada,36\n");
+    {
+        std::istringstream in(text);
+        RecordEnumerator<std::string, int> back(in, ',');
+        back.skipHeader({name, "score"});
+        back.first();
+        ASSERT_FALSE(back.end());
+        EXPECT_EQ(back.current(), records[0]);
+    }
+    {
+        std::istringstream in(text);
+        RecordEnumerator<int, std::string> back(in, ',', {"score", name});
+        back.first();
+        ASSERT_FALSE(back.end());
+        EXPECT_EQ(back.current(), std::make_tuple(36, std::string("ada")));
+    }
+}
+
+// func() makes the record of each item with cond(), once, after cond();
+// a field may be a reference into the item.
+TEST(RecordWriting, FuncWritesOtherColumns)
+{
+    struct Person {
+        std::string name;
+        int born;
+        int died;
+    };
+    class Ages : public RecordWriting<Person, std::tuple<const std::string&, int>> {
+    public:
+        using RecordWriting::RecordWriting;
+        mutable std::string calls;
+
+    protected:
+        bool cond(const Person& e) const override
+        {
+            calls += "c" + e.name;
+            return e.died != 0;
+        }
+        Record func(const Person& e) const override
+        {
+            calls += "f" + e.name;
+            return {e.name, e.died - e.born};
+        }
+    };
+    static_assert(std::is_abstract_v<RecordWriting<Person, std::tuple<std::string>>>,
+                  "func() must be defined where the items are no records");
+    const std::vector<Person> people{
+        {"Ada Lovelace", 1815, 1852}, {"Grace", 1906, 1992}, {"Lin, Y.", 2000, 0}};
+    RangeEnumerator enor(people);
+    std::ostringstream out;
+    Ages pr(out, ',', {"name", "age"});
+    pr.addEnumerator(&enor);
+    pr.run();
+    EXPECT_EQ(out.str(), "name,age\nAda Lovelace,37\nGrace,86\n");
+    EXPECT_EQ(pr.result(), 2U);
+    EXPECT_EQ(pr.calls, "cAda LovelacefAda LovelacecGracefGracecLin, Y.");
 }
 
 // Numbers exact and floating point shortest, whatever the stream's format,
@@ -1367,21 +1538,235 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RecordErrorCase{"SecondRecord",
                         7,
-                        How::RefusesWithErrno,
+                        How::REFUSES_WITH_ERRNO,
                         {},
                         "item 2: write error: No space left on device",
                         1,
                         "ab,1\ncd"},
         RecordErrorCase{"SecondRecordThrows",
                         7,
-                        How::Throws,
+                        How::THROWS,
                         {},
                         "item 2: write error: disk on fire",
                         1,
                         "ab,1\ncd"},
         RecordErrorCase{
-            "Header", 3, How::Refuses, {"name", "score"}, "item 0: write error", 0, "nam"}),
+            "Header", 3, How::REFUSES, {"name", "score"}, "item 0: write error", 0, "nam"}),
     RowName());
+
+// Generated records through RecordWriting and back through RecordEnumerator,
+// at each separator the reader takes that stands for a kind of trouble:
+// the same records, the header found by skipHeader(names) and by columns by
+// name, and the same bytes written again. The texts are drawn from the
+// characters that need quotes or stand in numbers, blanks, and the bytes of
+// a byte order mark; the numbers from their bits. Deterministic: mt19937's
+// outputs are the same everywhere.
+class RecordRoundTrip {
+public:
+    using Row = std::tuple<std::string,
+                           long long,
+                           double,
+                           std::optional<int>,
+                           std::optional<std::string>,
+                           bool,
+                           char,
+                           std::optional<float>>;
+
+    explicit RecordRoundTrip(std::uint32_t seed) : _random(seed) {}
+
+    Row row()
+    {
+        return Row{text(),
+                   static_cast<long long>(bits()),
+                   number<double>(),
+                   pick(4) == 0 ? std::nullopt : std::optional<int>(static_cast<int>(bits())),
+                   optionalText(),
+                   pick(2) == 0,
+                   character(),
+                   pick(4) == 0 ? std::nullopt : std::optional<float>(number<float>())};
+    }
+
+    std::string text()
+    {
+        static const std::string pieces[] = {
+            "a",    "b",  "e",  "n",  "1",  "-", ".",    ",",    ";",    "\t",
+            " ",    "|",  "\"", "\r", "\n", "+", "\xef", "\xbb", "\xbf", "\xef\xbb\xbf",
+            "\r\n", "x y"};
+        std::string t;
+        const std::size_t n = pick(6);
+        for (std::size_t i = 0; i < n; ++i) {
+            t += pieces[pick(std::size(pieces))];
+        }
+        return t;
+    }
+
+    std::size_t pick(std::size_t n) { return static_cast<std::size_t>(_random() % n); }
+
+private:
+    std::uint64_t bits() { return (std::uint64_t{_random()} << 32) | _random(); }
+
+    // A value from any bits a quarter of the time (NaN, infinities and
+    // subnormals among them), else a short one, negative zero too.
+    template <typename Float>
+    Float number()
+    {
+        if (pick(4) == 0) {
+            Float value{};
+            const std::uint64_t b = bits();
+            std::memcpy(&value, &b, sizeof value);
+            return value;
+        }
+        const Float small = static_cast<Float>(static_cast<int>(pick(2001)) - 1000) / 8;
+        return pick(8) == 0 ? -small : small;
+    }
+
+    // Never an empty text, which reads back as std::nullopt.
+    std::optional<std::string> optionalText()
+    {
+        std::string t = text();
+        if (t.empty()) {
+            return std::nullopt;
+        }
+        return t;
+    }
+
+    // No blank, which >> skips.
+    char character()
+    {
+        static const std::string chars = "ab,;|-.e1\"x";
+        return chars[pick(chars.size())];
+    }
+
+    std::mt19937 _random;
+};
+
+bool sameField(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool sameField(float a, float b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool sameField(const std::optional<float>& a, const std::optional<float>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameField(*a, *b));
+}
+
+template <typename Field>
+bool sameField(const Field& a, const Field& b)
+{
+    return a == b;
+}
+
+template <std::size_t... I>
+bool sameRow(const RecordRoundTrip::Row& a,
+             const RecordRoundTrip::Row& b,
+             std::index_sequence<I...> /*fields*/)
+{
+    return (sameField(std::get<I>(a), std::get<I>(b)) && ...);
+}
+
+class RecordRoundTripTest : public testing::TestWithParam<char> {};
+
+TEST_P(RecordRoundTripTest, GeneratedRecordsReadBackTheSame)
+{
+    using Row = RecordRoundTrip::Row;
+    const char separator = GetParam();
+    RecordRoundTrip generate(20270105U + static_cast<unsigned char>(separator));
+    for (int file = 0; file < 40; ++file) {
+        std::vector<std::string> header;
+        for (std::size_t i = 0; i < std::tuple_size_v<Row>; ++i) {
+            // Names told apart from each other by their place.
+            header.push_back(generate.text() + std::to_string(i));
+        }
+        std::vector<Row> records;
+        const std::size_t n = generate.pick(30);
+        for (std::size_t i = 0; i < n; ++i) {
+            records.push_back(generate.row());
+        }
+        std::ostringstream out;
+        RangeEnumerator enor(records);
+        RecordWriting<std::string,
+                      long long,
+                      double,
+                      std::optional<int>,
+                      std::optional<std::string>,
+                      bool,
+                      char,
+                      std::optional<float>>
+            pr(out, separator, header);
+        pr.addEnumerator(&enor);
+        pr.run();
+        const std::string text = out.str();
+
+        std::istringstream in(text);
+        RecordEnumerator<std::string,
+                         long long,
+                         double,
+                         std::optional<int>,
+                         std::optional<std::string>,
+                         bool,
+                         char,
+                         std::optional<float>>
+            back(in, separator);
+        back.skipHeader(header);
+        std::vector<Row> read;
+        try {
+            for (back.first(); !back.end(); back.next()) {
+                read.push_back(back.current());
+            }
+        } catch (const StreamError& e) {
+            ADD_FAILURE() << e.what() << " in " << testing::PrintToString(text);
+        }
+        ASSERT_EQ(read.size(), records.size()) << testing::PrintToString(text);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ASSERT_TRUE(sameRow(read[i], records[i], std::make_index_sequence<8>()))
+                << "record " << i + 1 << " of " << testing::PrintToString(text);
+        }
+
+        // The last two columns by name, from the header written.
+        std::istringstream columns(text);
+        RecordEnumerator<std::optional<float>, char> byName(
+            columns, separator, {header[7], header[6]});
+        std::size_t count = 0;
+        for (byName.first(); !byName.end(); byName.next()) {
+            ASSERT_LT(count, records.size());
+            EXPECT_TRUE(sameField(std::get<0>(byName.current()), std::get<7>(records[count])));
+            EXPECT_EQ(std::get<1>(byName.current()), std::get<6>(records[count]));
+            ++count;
+        }
+        EXPECT_EQ(count, records.size());
+
+        // Written again: the same bytes.
+        std::ostringstream again;
+        RangeEnumerator readBack(read);
+        RecordWriting<std::string,
+                      long long,
+                      double,
+                      std::optional<int>,
+                      std::optional<std::string>,
+                      bool,
+                      char,
+                      std::optional<float>>
+            rewrite(again, separator, header);
+        rewrite.addEnumerator(&readBack);
+        rewrite.run();
+        EXPECT_EQ(again.str(), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators,
+                         RecordRoundTripTest,
+                         testing::Values(',', ';', '\t', ' ', '|', '-', '.', 'e', 'n', '1', '+'),
+                         [](const testing::TestParamInfo<char>& row) {
+                             const char c = row.param;
+                             return std::isalnum(static_cast<unsigned char>(c)) != 0
+                                        ? std::string(1, c)
+                                        : "Code" + std::to_string(static_cast<int>(c));
+                         });
 
 TEST(RecordWriting, DevFull)
 {

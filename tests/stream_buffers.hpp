@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -144,7 +143,7 @@ void expectFailedFlushesEndTheWalk(const std::string& text, Make make, Check che
             ADD_FAILURE() << "no error";
         } catch (const StreamError& e) {
             EXPECT_EQ(e.kind(), StreamError::Kind::READ_ERROR);
-            EXPECT_EQ(e.itemNumber(), static_cast<std::uint64_t>(failAt));
+            EXPECT_EQ(e.itemNumber(), static_cast<unsigned long long>(failAt));
             check(e);
         }
         EXPECT_TRUE(enor.end());

@@ -30,7 +30,8 @@ using testing_fixtures::kindName;
 using testing_fixtures::RowName;
 
 static_assert(std::is_base_of_v<Enumerator<int>, StreamEnumerator<int>>);
-static_assert(std::is_base_of_v<std::runtime_error, StreamError>);
+static_assert(std::is_base_of_v<Error, StreamError> &&
+              std::is_base_of_v<std::runtime_error, Error>);
 static_assert(!std::is_copy_constructible_v<StreamEnumerator<int>>);
 static_assert(!std::is_move_constructible_v<StreamEnumerator<int>>);
 
@@ -621,24 +622,24 @@ TEST(StreamEnumerator, LineIsThatOfTheCurrentItem)
 {
     std::istringstream in("1\n\n2 3\n");
     StreamEnumerator<int> enor(in);
-    std::vector<std::uint64_t> lines;
+    std::vector<unsigned long long> lines;
     for (enor.first(); !enor.end(); enor.next()) {
         lines.push_back(enor.line());
     }
-    EXPECT_EQ(lines, (std::vector<std::uint64_t>{1, 3, 3}));
+    EXPECT_EQ(lines, (std::vector<unsigned long long>{1, 3, 3}));
     EXPECT_EQ(enor.line(), 4U) << "after the end, the line the stream ended on";
 }
 
 TEST(StreamEnumerator, LinesAreTheSameInEveryBlockSize)
 {
     const std::string text = "1\n\n2 3\r\n\t-4\n\n\n5";
-    const std::vector<std::uint64_t> expected{1, 3, 3, 4, 7};
+    const std::vector<unsigned long long> expected{1, 3, 3, 4, 7};
     for (const std::size_t block :
          {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{64}}) {
         BlockBuffer blocks(text, block);
         std::istream in(&blocks);
         StreamEnumerator<int> enor(in);
-        std::vector<std::uint64_t> lines;
+        std::vector<unsigned long long> lines;
         for (enor.first(); !enor.end(); enor.next()) {
             lines.push_back(enor.line());
         }
