@@ -31,19 +31,31 @@ checks that must hold when the example runs:
   - any other part is prose and is left alone.
 Every check must also be reached: one that never runs fails the example.
 A block with a main() of its own is compiled and run as it is, on empty
-input, and must exit with status 0; in Markdown, where the next thing after
-it is a plain ``` block that starts with a `$ ` command line, the lines
-after that one are what the program must write to standard output. A block that is only a piece of code, such as the loop of a member function,
-is wrapped in the code it needs (CONTEXTS below).
+input, and must exit with status 0. In Markdown, where the next thing after
+it is a plain ``` block that starts with a `$ ` command line, such as
+`$ printf 'a b\n' | ./wordcount`, the command is run by sh in a directory
+of its own where the program is `./wordcount` (the first `./name` of the
+command), and the lines after it are what it must write to standard output.
+A ```python block after that output, before the next ```cpp block, is the
+same program in Python: it is run by the same command, as `./wordcount`
+too, and must write the same bytes. Both are counted, in lines that are
+neither blank nor comments, and where the text between the output and the
+Python block says `Python, N lines (C++: M)` the counts must be those. A
+Markdown block that includes a header given by --without (one whose library
+this build lacks) is skipped. A block that is only a piece of code, such as
+the loop of a member function, is wrapped in the code it needs (CONTEXTS
+below).
 
   doc_examples.py --cxx g++ --root DIR --work DIR [--flag F]... [--library L]... \
-                  [--header H]... [--markdown M]...
+                  [--header H]... [--markdown M]... [--without H]...
 """
 
 import argparse
 import concurrent.futures
 import os
 import re
+import shutil
+import stat
 import subprocess
 import sys
 
@@ -55,6 +67,9 @@ FUNCTION_HEAD = re.compile(r"^[\w:<>,\s\*&]*[\w>\*&]\s+[\*&]?(\w+)\s*\([^;]*\)\s
 LONE_CALL = re.compile(r"^[A-Za-z_][\w.]*(->\w+)*\s*\(.*\)$")
 BARE_CALL = re.compile(r"^([A-Za-z_]\w*)\s*\(")
 OBJECT = re.compile(r"^\s*([A-Za-z_]\w*)\s*(\.|->)")
+PROGRAM = re.compile(r"(?:^|[\s|;&(])\./([\w.-]+)")
+LINE_COUNTS = re.compile(r"Python, (\d+) lines \(C\+\+: (\d+)\)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 HARNESS = """
 namespace doc_harness {{
@@ -116,6 +131,9 @@ class Block:
         self.lines = lines  # [(line number, text)]
         self.complete = complete  # a Markdown block: no prelude
         self.output = None  # the standard output shown after a program, or None
+        self.command = None  # the command line shown before that output
+        self.python = None  # the same program in Python: [(line number, text)]
+        self.counts = None  # the line counts the text states: (Python, C++)
 
 
 def header_blocks(path, shown):
@@ -153,18 +171,28 @@ def declares_class(path):
 
 
 def markdown_blocks(path, shown):
-    """The ```cpp blocks of a Markdown file, each with the output shown right
-    after it: a plain ``` block whose first line is a `$ ` command."""
-    blocks, current = [], None
+    """The ```cpp blocks of a Markdown file, each with the command and the
+    output shown right after it (a plain ``` block whose first line is a `$ `
+    command) and the ```python block after that, with the line counts the
+    text between them states."""
+    blocks, current, kind, after = [], None, None, None
     with open(path, encoding="utf-8") as f:
         lines = [line.rstrip("\n") for line in f]
     for index, line in enumerate(lines):
-        if current is None and line.strip() == "```cpp":
-            current = []
-        elif current is not None and line.strip() == "```":
-            block = Block(shown, current, True)
-            block.output = shown_output(lines, index + 1)
-            blocks.append(block)
+        fence = line.strip()
+        if current is None and fence in ("```cpp", "```python"):
+            current, kind = [], fence[3:]
+            if kind == "python" and blocks and blocks[-1].output is not None:
+                counts = LINE_COUNTS.search("\n".join(lines[after:index]))
+                if counts:
+                    blocks[-1].counts = (int(counts.group(1)), int(counts.group(2)))
+        elif current is not None and fence == "```":
+            if kind == "cpp":
+                block = Block(shown, current, True)
+                block.command, block.output, after = shown_output(lines, index + 1)
+                blocks.append(block)
+            elif blocks and blocks[-1].output is not None and blocks[-1].python is None:
+                blocks[-1].python = current
             current = None
         elif current is not None:
             current.append((index + 1, line))
@@ -172,21 +200,57 @@ def markdown_blocks(path, shown):
 
 
 def shown_output(lines, start):
-    """The output in the plain ``` block that comes next from `start` on,
-    after blank lines only, if it starts with a `$ ` command line: the lines
-    after that one, each ended by a newline. None where there is none."""
+    """(command, output, end) of the plain ``` block that comes next from
+    `start` on, after blank lines only, if it starts with a `$ ` command
+    line: the command, the lines after it, each ended by a newline, and the
+    index of the line after the block. (None, None, start) where there is
+    none."""
     while start < len(lines) and lines[start].strip() == "":
         start += 1
     if start + 1 >= len(lines) or lines[start].strip() != "```":
-        return None
+        return None, None, start
     if not lines[start + 1].startswith("$ "):
-        return None
+        return None, None, start
     output = []
-    for line in lines[start + 2 :]:
-        if line.strip() == "```":
-            return "".join(text + "\n" for text in output)
-        output.append(line)
-    return None
+    for index in range(start + 2, len(lines)):
+        if lines[index].strip() == "```":
+            return lines[start + 1][2:], "".join(text + "\n" for text in output), index + 1
+        output.append(lines[index])
+    return None, None, start
+
+
+def code_lines(lines, comment):
+    """The number of lines that are neither blank nor comments."""
+    return sum(1 for _, t in lines if t.strip() and not t.strip().startswith(comment))
+
+
+def run_command(block, directory, program):
+    """Runs the block's command in `directory`, where `program` is put at the
+    name the command runs; (status, standard output, standard error)."""
+    shutil.rmtree(directory, ignore_errors=True)
+    os.makedirs(directory)
+    name = PROGRAM.search(block.command).group(1)
+    program(os.path.join(directory, name))
+    ran = subprocess.run(
+        ["sh", "-c", block.command],
+        cwd=directory,
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        timeout=120,
+    )
+    return ran.returncode, ran.stdout, ran.stderr.decode("utf-8", "replace")
+
+
+def python_program(block):
+    """What puts the block's Python version at a path, as a script."""
+
+    def put(path):
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("#!" + sys.executable + "\n")
+            f.write("".join(text + "\n" for _, text in block.python))
+        os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+
+    return put
 
 
 def outside_literals(text):
@@ -337,8 +401,7 @@ def build_and_run(job):
     source = os.path.join(args.work, name + ".cpp")
     program = os.path.join(args.work, name)
     text, count = translation_unit(block, includes)
-    if block.output is not None:
-        count += 1
+    count += (block.output is not None) + (block.python is not None)
     with open(source, "w", encoding="utf-8") as f:
         f.write(text)
     first = block.lines[0][0]
@@ -348,17 +411,37 @@ def build_and_run(job):
     built = subprocess.run(command, capture_output=True, text=True)
     if built.returncode != 0:
         return False, label, "does not compile (%s):\n%s" % (source, built.stderr), count
-    ran = subprocess.run(
-        [program], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60
-    )
-    if ran.returncode != 0:
-        message = "failed with status %d (%s):\n%s%s" % (
-            ran.returncode, source, ran.stdout, ran.stderr)
-        return False, label, message, count
-    if block.output is not None and ran.stdout != block.output:
-        message = "wrote %r, not the output shown after it, %r (%s)" % (
-            ran.stdout, block.output, source)
-        return False, label, message, count
+    if block.command is None:
+        ran = subprocess.run(
+            [program], stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60
+        )
+        if ran.returncode != 0:
+            message = "failed with status %d (%s):\n%s%s" % (
+                ran.returncode, source, ran.stdout, ran.stderr)
+            return False, label, message, count
+        return True, label, "", count
+    if not PROGRAM.search(block.command):
+        return False, label, "its command runs no ./program: %s" % block.command, count
+    runs = [("C++", os.path.join(args.work, name + ".d"), lambda path: os.symlink(os.path.abspath(program), path))]
+    if block.python is not None:
+        runs.append(("Python", os.path.join(args.work, name + ".py.d"), python_program(block)))
+        cxx_lines = code_lines(block.lines, "//")
+        python_lines = code_lines(block.python, "#")
+        label += ", %d lines, Python %d" % (cxx_lines, python_lines)
+        if block.counts is not None and block.counts != (python_lines, cxx_lines):
+            message = "is said to take %d lines in C++ and %d in Python, not %d and %d" % (
+                block.counts[1], block.counts[0], cxx_lines, python_lines)
+            return False, label, message, count
+    for language, directory, put in runs:
+        status, output, errors = run_command(block, directory, put)
+        if status != 0:
+            message = "failed in %s with status %d (%s):\n%s" % (
+                language, status, directory, errors)
+            return False, label, message, count
+        if output != block.output.encode("utf-8"):
+            message = "wrote in %s %r, not the output shown after it, %r (%s)" % (
+                language, output, block.output.encode("utf-8"), directory)
+            return False, label, message, count
     return True, label, "", count
 
 
@@ -373,6 +456,12 @@ def main():
     )
     parser.add_argument("--header", action="append", default=[], help="a header, from --root")
     parser.add_argument("--markdown", action="append", default=[], help="a Markdown file")
+    parser.add_argument(
+        "--without",
+        action="append",
+        default=[],
+        help="a header whose library this build lacks: Markdown blocks that include it are skipped",
+    )
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
 
@@ -387,7 +476,13 @@ def main():
         blocks = markdown_blocks(markdown, os.path.basename(markdown))
         if not blocks:
             problems.append("%s: no ```cpp block found" % markdown)
-        jobs += [(b, i, args, []) for i, b in enumerate(blocks)]
+        for i, b in enumerate(blocks):
+            included = {m.group(1) for m in (INCLUDE.match(t) for _, t in b.lines) if m}
+            if included & set(args.without):
+                print("skipped %s:%d (needs %s)" % (
+                    b.path, b.lines[0][0], ", ".join(sorted(included & set(args.without)))))
+            else:
+                jobs.append((b, i, args, []))
 
     checks = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
