@@ -80,7 +80,9 @@
 /// an enumerator class, `GroupEnumerator<Item, Key, Value, Source>` takes
 /// only a source of that class (or of one derived from it): GCC then inlines
 /// the source's operations with any number of enumerator classes in the
-/// file (composedenumerator.hpp).
+/// file; over any Enumerator<Item> it inlines them where the file gives the
+/// classes derived from one GroupEnumerator sources of one class
+/// (composedenumerator.hpp).
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
 
@@ -110,9 +112,15 @@ class GroupEnumerator : public ComposedEnumerator<GroupEnumerator<Item, Key, Val
     static_assert(std::is_base_of_v<Enumerator<Item>, Source>, "a source of Items");
 
 public:
-    /// Borrows `items`, which must outlive the enumerator. Nothing is read
-    /// until first().
-    explicit GroupEnumerator(Source& items) : Base(items), _group(), _ahead(), _aheadKey() {}
+    /// Borrows `items`, a Source, which must outlive the enumerator. Nothing
+    /// is read until first(). Its class as given here is the one GCC may
+    /// inline the calls of (composedenumerator.hpp).
+    template <typename Actual,
+              typename = std::enable_if_t<std::is_convertible_v<Actual*, Source*> &&
+                                          !std::is_base_of_v<GroupEnumerator, Actual>>>
+    explicit GroupEnumerator(Actual& items) : Base(items), _group(), _ahead(), _aheadKey()
+    {
+    }
 
 protected:
     /// The key that groups an item.
