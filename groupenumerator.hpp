@@ -185,24 +185,33 @@ private:
         using std::swap;
         swap(_group.first, _aheadKey);  // the old key's storage goes with it
         release(_aheadKey);
+        // Each hook leaves the enumerator's type as it was: with Clang the
+        // next one is then a direct call at once (detail/typesunchanged.hpp).
+        const void* const type = detail::typeOf(this);
         const Value initial = neutral();
+        detail::holdType(this, type);
         const Value value = func(_ahead);
+        detail::holdType(this, type);
         release(_ahead);
         _group.second = add(initial, value);
+        detail::holdType(this, type);
         for (;;) {
             items.next();
             if (items.end()) {
                 break;
             }
             readAhead(items);
+            detail::holdType(this, type);
             if (!(_aheadKey == _group.first)) {
                 break;
             }
             _read = false;
             release(_aheadKey);
             const Value more = func(_ahead);
+            detail::holdType(this, type);
             release(_ahead);
             _group.second = add(_group.second, more);
+            detail::holdType(this, type);
         }
         _ended = false;
     }
