@@ -532,11 +532,7 @@ Procedure<Item, Value, Compare, optimist>::start()
         throwMissingEnumerator();
     }
     const detail::TypesUnchanged kept(this, lent.enor);
-    // The procedure keeps its type whatever init() did: Clang then calls
-    // first() directly at once, not one round of its inliner later.
-    const void* const type = detail::typeOf(this);
     init();
-    detail::holdType(this, type);
     holdUnlessReplaced(kept, lent);
     // The default first() called on the enumerator through the local, as
     // the loop's calls are: GCC then inlines it in a [[gnu::flatten]]
