@@ -121,19 +121,25 @@
 /// @endcode
 ///
 /// Cost: where the compiler sees the types (a pattern run over the
-/// enumerator, with both as locals of the function that calls run()), the
-/// enumerator's operations and the four functions are direct calls the
-/// compiler inlines. With Clang the sources' operations are too, and a walk
-/// costs what the hand loop over the sources does. GCC finds a source's
-/// object only after it has inlined, so it inlines a source's operations
-/// only where the source's class is known from its type alone: where the
-/// class is named in SourceItems, with any number of enumerator classes in
-/// the file as long as none is derived from the class named (a final class
-/// is called directly in any case), or where one class alone in the file
-/// has the source's item type. Elsewhere each is a direct call that it
-/// doesn't inline, several times the hand loop's time for small items
-/// (bench/README.md). A handle is three references; the class holds a
-/// reference to each source.
+/// enumerator, with both as locals of the function that calls run(), in
+/// any function, of external linkage too), the enumerator's operations, the
+/// four functions and the sources' operations are direct calls the
+/// compiler inlines, and a walk costs what the hand loop over the sources
+/// does. With Clang that holds for sources of any class. GCC finds a
+/// source's object only after it has inlined, so it goes by classes. A
+/// source whose class is named in SourceItems it inlines as long as no
+/// class in the file is derived from the class named (a final class is
+/// called directly in any case). A source walked as an Enumerator of its
+/// items is called through the class it was given as to the constructor
+/// (its operations still those of the object's own class): GCC inlines it
+/// where, in the file, every source of that item type given to that
+/// composition class (for a PairEnumerator, GroupEnumerator or
+/// MergeEnumerator, to any class derived from the same one) is given as one
+/// class, and no class is derived from that one. Elsewhere each of its
+/// operations is a direct call that GCC doesn't inline, several times the
+/// hand loop's time for small items (bench/README.md). A handle is four
+/// pointers; the class holds a reference to each source and a pointer to
+/// the object that calls it.
 #ifndef FAKTORIALIS_COMPOSEDENUMERATOR_HPP
 #define FAKTORIALIS_COMPOSEDENUMERATOR_HPP
 
@@ -177,6 +183,93 @@ struct ComposedSource<S, std::void_t<decltype(detail::composedItemOf(std::declva
     using Item = decltype(detail::composedItemOf(std::declval<const S*>()));
 };
 
+/// Whether each of Actual... (the classes of the objects given to
+/// ComposedEnumerator's constructor) converts to the class of the source in
+/// its place, Classes...
+template <bool sameCount, typename Actual, typename Classes>
+struct ComposedArguments : std::false_type {
+};
+template <typename... Types>
+struct ComposedTypes {
+};
+template <typename... Actual, typename... Classes>
+struct ComposedArguments<true, ComposedTypes<Actual...>, ComposedTypes<Classes...>>
+    : std::conjunction<std::is_convertible<Actual*, Classes*>...> {
+};
+
+/// How a source of a composition Owner, walked as an Enumerator<T>, is
+/// called with GCC: through the one object of SourceCallsOf<Owner, T, C>, C
+/// the class the source was given as to the constructor. GCC finds the
+/// source's object only once it has inlined, too late to inline its calls;
+/// the class of the calls' object it guesses before that wherever one
+/// SourceCallsOf of Owner and T is made in the file, and then inlines the
+/// calls of C, which it can tell where no class is derived from C.
+template <typename Owner, typename T>
+class SourceCalls {
+public:
+    virtual void first(Enumerator<T>& source) const = 0;
+    virtual void next(Enumerator<T>& source) const = 0;
+    virtual bool end(const Enumerator<T>& source) const = 0;
+    virtual T current(const Enumerator<T>& source) const = 0;
+    virtual std::size_t itemsLeft(const Enumerator<T>& source) const = 0;
+
+protected:
+    ~SourceCalls() = default;
+};
+
+/// The calls of a source of class C: C's own operations.
+template <typename Owner, typename T, typename C>
+class SourceCallsOf final : public SourceCalls<Owner, T> {
+public:
+    void first(Enumerator<T>& source) const override { static_cast<C&>(source).first(); }
+    void next(Enumerator<T>& source) const override { static_cast<C&>(source).next(); }
+    bool end(const Enumerator<T>& source) const override
+    {
+        return static_cast<const C&>(source).end();
+    }
+    T current(const Enumerator<T>& source) const override
+    {
+        return static_cast<const C&>(source).current();
+    }
+    std::size_t itemsLeft(const Enumerator<T>& source) const override
+    {
+        return static_cast<const C&>(source).itemsLeft();
+    }
+};
+
+/// A source's own operations, called on it: where they don't go through a
+/// SourceCalls.
+template <typename C>
+struct OwnCalls {
+    [[gnu::always_inline]] void first(C& source) const { source.first(); }
+    [[gnu::always_inline]] void next(C& source) const { source.next(); }
+    [[gnu::always_inline]] bool end(const C& source) const { return source.end(); }
+    [[gnu::always_inline]] auto current(const C& source) const { return source.current(); }
+    [[gnu::always_inline]] std::size_t itemsLeft(const C& source) const
+    {
+        return source.itemsLeft();
+    }
+};
+
+/// The class whose operations SourceCallsOf calls for a source given as a
+/// C: C, where an Enumerator<T> converts to it by static_cast, else
+/// Enumerator<T> itself.
+template <typename T, typename C, typename = void>
+struct SourceCallsClass {
+    using Class = Enumerator<T>;
+};
+template <typename T, typename C>
+struct SourceCallsClass<
+    T,
+    C,
+    std::void_t<decltype(static_cast<const C*>(std::declval<const Enumerator<T>*>()))>> {
+    using Class = C;
+};
+
+/// The calls of a source of Owner, of items T, given as a C.
+template <typename Owner, typename T, typename C>
+inline constexpr SourceCallsOf<Owner, T, typename SourceCallsClass<T, C>::Class> sourceCallsOf{};
+
 }  // namespace detail
 
 /// An Enumerator<Item> built on borrowed enumerators of SourceItems... (item
@@ -190,6 +283,20 @@ class ComposedEnumerator : public Enumerator<Item> {
     // left their types as they were (detail/typesunchanged.hpp).
     using Kept = detail::TypesUnchanged<1 + sizeof...(SourceItems)>;
 
+    // Whether a source's operations are called through its SourceCalls:
+    // with GCC, for a source walked as an Enumerator of its items. Clang
+    // finds the source's class from the object, in time to inline.
+    template <typename S>
+    static constexpr bool throughCalls =
+#if defined(__GNUC__) && !defined(__clang__)
+        std::is_same_v<typename detail::ComposedSource<S>::Class,
+                       Enumerator<typename detail::ComposedSource<S>::Item>>;
+#else
+        false;
+#endif
+    template <typename S>
+    using Calls = detail::SourceCalls<Self, typename detail::ComposedSource<S>::Item>;
+
 public:
     /// A borrowed source, as start(), step(), ended() and item() see it: each
     /// operation calls the source's. Made only by ComposedEnumerator, for
@@ -201,21 +308,21 @@ public:
         [[gnu::always_inline]] void first()
         {
             hold();
-            _items.first();
+            calls().first(_items);
             hold();
         }
         /// The source's next(). Precondition: !end().
         [[gnu::always_inline]] void next()
         {
             hold();
-            _items.next();
+            calls().next(_items);
             hold();
         }
         /// The source's end().
         [[gnu::always_inline]] bool end() const
         {
             hold();
-            const bool ended = _items.end();
+            const bool ended = calls().end(_items);
             hold();
             return ended;
         }
@@ -223,7 +330,7 @@ public:
         [[gnu::always_inline]] typename detail::ComposedSource<S>::Item current() const
         {
             hold();
-            typename detail::ComposedSource<S>::Item item = _items.current();
+            typename detail::ComposedSource<S>::Item item = calls().current(_items);
             hold();
             return item;
         }
@@ -231,7 +338,7 @@ public:
         [[gnu::always_inline]] std::size_t itemsLeft() const
         {
             hold();
-            const std::size_t left = _items.itemsLeft();
+            const std::size_t left = calls().itemsLeft(_items);
             hold();
             return left;
         }
@@ -242,37 +349,65 @@ public:
     private:
         friend class ComposedEnumerator;
         [[gnu::always_inline]] void hold() const { _owner.hold(_kept, Indices()); }
+        // The source's SourceCalls, or its own operations.
+        [[gnu::always_inline]] decltype(auto) calls() const
+        {
+            if constexpr (throughCalls<S>) {
+                return *_calls;
+            } else {
+                return detail::OwnCalls<typename detail::ComposedSource<S>::Class>();
+            }
+        }
         [[gnu::always_inline]] Borrowed(const ComposedEnumerator& owner,
                                         typename detail::ComposedSource<S>::Class& items,
+                                        const Calls<S>* calls,
                                         const Kept& kept)
-            : _owner(owner), _items(items), _kept(kept)
+            : _owner(owner), _items(items), _calls(calls), _kept(kept)
         {
         }
 
         const ComposedEnumerator& _owner;
         typename detail::ComposedSource<S>::Class& _items;
+        const Calls<S>* _calls;
         const Kept& _kept;
     };
 
     /// Borrows `sources`, one for each of SourceItems (an Enumerator of the
     /// item type, or an object of the class named), which must outlive
     /// the enumerator. Nothing is read until first().
-    explicit ComposedEnumerator(typename detail::ComposedSource<SourceItems>::Class&... sources)
-        : _sources(sources...)
+    template <
+        typename... Actual,
+        typename = std::enable_if_t<detail::ComposedArguments<
+            sizeof...(Actual) == sizeof...(SourceItems),
+            detail::ComposedTypes<Actual...>,
+            detail::ComposedTypes<typename detail::ComposedSource<SourceItems>::Class...>>::value>>
+    explicit ComposedEnumerator(Actual&... sources) : _sources(sources...)
     {
     }
 
     /// Self's start(): starts the walk.
-    [[gnu::always_inline]] void first() override { startWith(Indices()); }
+    [[gnu::always_inline]] void first() override
+    {
+        startWith(Indices());
+    }
 
     /// Self's step(): moves to the next item. Precondition: !end().
-    [[gnu::always_inline]] void next() override { stepWith(Indices()); }
+    [[gnu::always_inline]] void next() override
+    {
+        stepWith(Indices());
+    }
 
     /// Self's ended().
-    [[gnu::always_inline]] bool end() const override { return endedWith(Indices()); }
+    [[gnu::always_inline]] bool end() const override
+    {
+        return endedWith(Indices());
+    }
 
     /// Self's item(). Precondition: !end().
-    [[gnu::always_inline]] Item current() const override { return itemWith(Indices()); }
+    [[gnu::always_inline]] Item current() const override
+    {
+        return itemWith(Indices());
+    }
 
     /// The address of what Self's item() returns, where it returns a
     /// `const Item&`; null where it returns a value. Precondition: !end().
@@ -282,11 +417,26 @@ private:
     using Indices = std::index_sequence_for<SourceItems...>;
 
     // The i-th source, and a handle to it.
+    // The i-th source and the calls made to it, where they go through
+    // them (null elsewhere).
     template <std::size_t i, typename S>
     struct Held {
-        explicit Held(typename detail::ComposedSource<S>::Class& source) : items(source) {}
+        template <typename Actual>
+        explicit Held(Actual& source) : items(source), calls(callsOf<S, Actual>())
+        {
+        }
         typename detail::ComposedSource<S>::Class& items;
+        const Calls<S>* calls;
     };
+    template <typename S, typename Actual>
+    static constexpr const Calls<S>* callsOf()
+    {
+        if constexpr (throughCalls<S>) {
+            return &detail::sourceCallsOf<Self, typename detail::ComposedSource<S>::Item, Actual>;
+        } else {
+            return nullptr;
+        }
+    }
     template <std::size_t i, typename S>
     struct Handle {
         Borrowed<S> handle;
@@ -298,8 +448,8 @@ private:
     struct Sources;
     template <std::size_t... i>
     struct Sources<std::index_sequence<i...>> : Held<i, SourceItems>... {
-        explicit Sources(typename detail::ComposedSource<SourceItems>::Class&... sources)
-            : Held<i, SourceItems>(sources)...
+        template <typename... Actual>
+        explicit Sources(Actual&... sources) : Held<i, SourceItems>(sources)...
         {
         }
     };
@@ -308,7 +458,8 @@ private:
     template <std::size_t... i>
     struct Handles<std::index_sequence<i...>> : Handle<i, SourceItems>... {
         [[gnu::always_inline]] Handles(const ComposedEnumerator& owner, const Kept& kept)
-            : Handle<i, SourceItems>{Borrowed<SourceItems>(owner, *owner.source<i>(), kept)}...
+            : Handle<i, SourceItems>{
+                  Borrowed<SourceItems>(owner, *owner.source<i>(), owner.calls<i>(), kept)}...
         {
         }
         template <std::size_t j, typename S>
@@ -328,6 +479,16 @@ private:
     [[gnu::always_inline]] auto source() const
     {
         return sourceOf<i>(_sources);
+    }
+    template <std::size_t i, typename S>
+    [[gnu::always_inline]] static const Calls<S>* callsOfHeld(const Held<i, S>& held)
+    {
+        return held.calls;
+    }
+    template <std::size_t i>
+    [[gnu::always_inline]] auto calls() const
+    {
+        return callsOfHeld<i>(_sources);
     }
 
     // first(), next(), end() and current(): Self's function with a handle

@@ -117,8 +117,8 @@
 /// operations; the base holds what the fast path assumes of the sources,
 /// so that, with the objects as locals of the function that runs the
 /// procedure, the calls into the sources are direct and inlined as well
-/// (with GCC, where the source's class is named in place of its item type,
-/// as composedenumerator.hpp shows). The even items of a source:
+/// (with GCC, where it can tell the sources' classes, as
+/// composedenumerator.hpp says). The even items of a source:
 ///
 /// @code
 /// #include "composedenumerator.hpp"

@@ -81,7 +81,9 @@
 /// an enumerator class, `GroupEnumerator<Item, Key, Value, Source>` takes
 /// only a source of that class (or of one derived from it): GCC then inlines
 /// the source's operations with any number of enumerator classes in the
-/// file (composedenumerator.hpp).
+/// file; over any Enumerator<Item> it inlines them where the file gives the
+/// classes derived from one GroupEnumerator sources of one class
+/// (composedenumerator.hpp).
 #ifndef FAKTORIALIS_GROUPENUMERATOR_HPP
 #define FAKTORIALIS_GROUPENUMERATOR_HPP
 
@@ -111,9 +113,15 @@ class GroupEnumerator : public ComposedEnumerator<GroupEnumerator<Item, Key, Val
     static_assert(std::is_base_of_v<Enumerator<Item>, Source>, "a source of Items");
 
 public:
-    /// Borrows `items`, which must outlive the enumerator. Nothing is read
-    /// until first().
-    explicit GroupEnumerator(Source& items) : Base(items), _group(), _ahead(), _aheadKey() {}
+    /// Borrows `items`, a Source, which must outlive the enumerator. Nothing
+    /// is read until first(). Its class as given here is the one GCC may
+    /// inline the calls of (composedenumerator.hpp).
+    template <typename Actual,
+              typename = std::enable_if_t<std::is_convertible_v<Actual*, Source*> &&
+                                          !std::is_base_of_v<GroupEnumerator, Actual>>>
+    explicit GroupEnumerator(Actual& items) : Base(items), _group(), _ahead(), _aheadKey()
+    {
+    }
 
 protected:
     /// The key that groups an item.
@@ -179,24 +187,33 @@ private:
         using std::swap;
         swap(_group.first, _aheadKey);  // the old key's storage goes with it
         release(_aheadKey);
+        // Each hook leaves the enumerator's type as it was: with Clang the
+        // next one is then a direct call at once (detail/typesunchanged.hpp).
+        const void* const type = detail::typeOf(this);
         const Value initial = neutral();
+        detail::holdType(this, type);
         const Value value = func(_ahead);
+        detail::holdType(this, type);
         release(_ahead);
         _group.second = add(initial, value);
+        detail::holdType(this, type);
         for (;;) {
             items.next();
             if (items.end()) {
                 break;
             }
             readAhead(items);
+            detail::holdType(this, type);
             if (!(_aheadKey == _group.first)) {
                 break;
             }
             _read = false;
             release(_aheadKey);
             const Value more = func(_ahead);
+            detail::holdType(this, type);
             release(_ahead);
             _group.second = add(_group.second, more);
+            detail::holdType(this, type);
         }
         _ended = false;
     }

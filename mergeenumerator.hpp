@@ -83,7 +83,9 @@
 /// is allocated. With a third argument, an enumerator class,
 /// `MergeEnumerator<Item, Key, Source>` takes only sources of that class (or
 /// of classes derived from it): GCC then inlines the sources' operations with
-/// any number of enumerator classes in the file (composedenumerator.hpp).
+/// any number of enumerator classes in the file; over any Enumerator<Item>
+/// it inlines them where the file gives the classes derived from one
+/// MergeEnumerator sources of one class (composedenumerator.hpp).
 #ifndef FAKTORIALIS_MERGEENUMERATOR_HPP
 #define FAKTORIALIS_MERGEENUMERATOR_HPP
 
@@ -125,9 +127,16 @@ public:
     /// at least one of the two is there.
     using Pair = std::pair<std::optional<Item>, std::optional<Item>>;
 
-    /// Borrows `left` and `right`, which must outlive the enumerator.
-    /// Nothing is read until first().
-    MergeEnumerator(Source& left, Source& right) : Base(left, right) {}
+    /// Borrows `left` and `right`, Sources, which must outlive the
+    /// enumerator. Nothing is read until first(). Their classes as given
+    /// here are the ones GCC may inline the calls of (composedenumerator.hpp).
+    template <typename Left,
+              typename Right,
+              typename = std::enable_if_t<std::is_convertible_v<Left*, Source*> &&
+                                          std::is_convertible_v<Right*, Source*>>>
+    MergeEnumerator(Left& left, Right& right) : Base(left, right)
+    {
+    }
 
 protected:
     /// The key that orders and matches the items.
@@ -138,8 +147,9 @@ private:
     enum class Take { NONE, LEFT, RIGHT, BOTH };
 
     // Whether the sources are any Enumerator<Item>s, whose calls GCC
-    // doesn't inline: the merge then asks each source's itemsLeft() once,
-    // at first(), and skips end() while that count lasts.
+    // doesn't inline where the file gives the merge sources of several
+    // classes: the merge then asks each source's itemsLeft() once, at
+    // first(), and skips end() while that count lasts.
     static constexpr bool counted = std::is_same_v<Source, Enumerator<Item>>;
 
     // A source's current item and key, how many items it has given, and,

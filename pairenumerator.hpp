@@ -51,7 +51,9 @@
 /// of the enumerator class `Source` (or of a class derived from it), as
 /// `PairEnumerator<int, RangeEnumerator<std::vector<int>::const_iterator>>`:
 /// GCC then inlines the source's operations with any number of enumerator
-/// classes in the file (composedenumerator.hpp).
+/// classes in the file; over any Enumerator<Item> it inlines them where the
+/// file gives the PairEnumerators of Item sources of one class
+/// (composedenumerator.hpp).
 #ifndef FAKTORIALIS_PAIRENUMERATOR_HPP
 #define FAKTORIALIS_PAIRENUMERATOR_HPP
 
@@ -78,9 +80,15 @@ class PairEnumerator
     static_assert(std::is_base_of_v<Enumerator<Item>, Source>, "a source of Items");
 
 public:
-    /// Borrows `items`, which must outlive the enumerator. Nothing is read
-    /// until first().
-    explicit PairEnumerator(Source& items) : Base(items), _pair() {}
+    /// Borrows `items`, a Source, which must outlive the enumerator. Nothing
+    /// is read until first(). Its class as given here is the one GCC may
+    /// inline the calls of (composedenumerator.hpp).
+    template <typename Actual,
+              typename = std::enable_if_t<std::is_convertible_v<Actual*, Source*> &&
+                                          !std::is_base_of_v<PairEnumerator, Actual>>>
+    explicit PairEnumerator(Actual& items) : Base(items), _pair()
+    {
+    }
 
 private:
     // first(): starts the source and reads its first item; the walk is on

@@ -86,10 +86,15 @@ protected:
     /// add() receives the stored result itself, not a copy.
     [[gnu::always_inline]] void body(const Item& e) override
     {
+        // Each hook leaves the procedure's type as it was: with Clang the next
+        // one is then a direct call at once (detail/typesunchanged.hpp).
+        const void* const type = detail::typeOf(this);
         if (!cond(e)) {
             return;
         }
+        detail::holdType(this, type);
         const Value value = func(e);
+        detail::holdType(this, type);
         _result = add(_result, value);
     }
 

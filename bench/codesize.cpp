@@ -19,7 +19,8 @@
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 class EvenCount : public Counting<int> {
 protected:
@@ -74,8 +75,6 @@ class AllOdd : public LinearSearch<int, true> {
 protected:
     bool cond(const int& e) const override { return e % 2 != 0; }
 };
-
-}  // namespace
 
 long long tenProcedures(const std::vector<int>& v, int n)
 {

@@ -39,7 +39,8 @@
 #include "pairenumerator.hpp"
 #include "rangeenumerator.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 constexpr std::size_t kItems = 10000000;
 
@@ -375,7 +376,5 @@ BENCHMARK(overTwo<frameworkInBoth, handInBoth>)
 BENCHMARK(overTwo<namedInBoth, handInBoth>)->Name("Merge/Named")->Unit(benchmark::kMillisecond);
 BENCHMARK(intervalHand)->Name("Interval/Hand")->Unit(benchmark::kMillisecond);
 BENCHMARK(intervalFramework)->Name("Interval/Framework")->Unit(benchmark::kMillisecond);
-
-}  // namespace
 
 BENCHMARK_MAIN();

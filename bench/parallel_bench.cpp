@@ -54,7 +54,8 @@
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 constexpr int kBound = 1 << 30;
 
@@ -310,8 +311,6 @@ std::string cpuName()
     }
     return "?";
 }
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

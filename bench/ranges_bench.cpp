@@ -25,7 +25,8 @@
 #include "enumeratorrange.hpp"
 #include "rangeenumerator.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 constexpr std::size_t kItems = 10000000;
 constexpr int kBound = 1 << 30;
@@ -160,7 +161,5 @@ BENCHMARK_CAPTURE(timeBoth, CopyVector, vectorCopy, rangeCopy)
 BENCHMARK_CAPTURE(timeBoth, CopyRange, rangeCopy, vectorCopy)
     ->Name("Copy/Range")
     ->Unit(benchmark::kMillisecond);
-
-}  // namespace
 
 BENCHMARK_MAIN();

@@ -31,7 +31,8 @@
 #include "recordenumerator.hpp"
 #include "scores.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 void writeFile(const std::string& path, int lines)
 {
@@ -97,8 +98,6 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-}  // namespace
 
 int main(int argc, char** argv)
 try {

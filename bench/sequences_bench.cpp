@@ -46,7 +46,8 @@
 #include "recordwriting.hpp"
 #include "writing.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 constexpr std::size_t kItems = 10000000;
 constexpr std::size_t kWords = 2000000;
@@ -306,8 +307,6 @@ void timed(benchmark::State& state, Computation compute, std::size_t n)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(n));
 }
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

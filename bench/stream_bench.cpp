@@ -43,7 +43,8 @@
 
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic): the
 // hand loops scan bytes by pointer, as such loops do.
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 // ---------------------------------------------------------------------------
 // The files
@@ -196,8 +197,6 @@ double sumByFromChars(std::istream& in)
 }
 
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic)
-
-}  // namespace
 
 int main(int argc, char** argv)
 try {

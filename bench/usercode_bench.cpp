@@ -64,7 +64,8 @@
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 // The vector's numbers lie below this bound; its N-th item is set to it.
 constexpr int kBound = 1 << 30;
@@ -844,8 +845,6 @@ void timed(benchmark::State& state, Computation compute, Data& data)
     data[size(n) - 1] = saved;
     state.SetItemsProcessed(state.iterations() * n);
 }
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -15,9 +15,8 @@
 //   Hand      for (i = 1; i < n; ++i) over the vector
 //
 // Differences, NamedDifferences, PlainDifferences and RangeEnumerator are
-// four classes of one item type, int, in one file, as in a user's program; a
-// composition's calls into its source are then inlined only where the
-// compiler knows the source's class before it inlines (bench/README.md).
+// four classes of one item type, int, in one file, as in a user's program,
+// all of external linkage (bench/README.md says what that changes).
 //
 // The objects are locals of an ordinary function, built with the project's
 // plain flags. Compare the three sides' times in one run.
@@ -35,7 +34,8 @@
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
-namespace {
+// No anonymous namespace: the classes and functions have external linkage,
+// as a user's do (internal linkage changes what the inliners do).
 
 constexpr std::size_t kItems = 10000000;
 
@@ -240,7 +240,5 @@ BENCHMARK(overItems<composedRise>)->Name("Differences/Composed")->Unit(benchmark
 BENCHMARK(overItems<namedRise>)->Name("Differences/Named")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<plainRise>)->Name("Differences/Plain")->Unit(benchmark::kMillisecond);
 BENCHMARK(overItems<pairsRise>)->Name("Differences/Pairs")->Unit(benchmark::kMillisecond);
-
-}  // namespace
 
 BENCHMARK_MAIN();

@@ -191,6 +191,40 @@ private:
 template <typename... Objects>
 TypesUnchanged(const Objects*...) -> TypesUnchanged<sizeof...(Objects)>;
 
+/// For a member function that calls virtual functions of its own object one
+/// after another (a pattern's body() calling its hooks): `const auto type =
+/// typeOf(this)` first, then holdType(this, type) after each call tells
+/// Clang that the object still has that type, so that the next call is
+/// direct at once wherever the type is known, rather than only once the one
+/// before it has been inlined. It always holds: a call that ended the
+/// object's life and created one of another type in its storage would
+/// leave `this` pointing to no object. GCC assumes it by itself; there
+/// typeOf() is null and holdType() does nothing (an object noting `this`,
+/// even an empty one, made GCC keep a composition's state in memory).
+[[gnu::always_inline]] inline const void* typeOf(const void* self)
+{
+#if defined(__clang__)
+    const void* word = nullptr;
+    std::memcpy(&word, self, sizeof word);
+    return word;
+#else
+    static_cast<void>(self);
+    return nullptr;
+#endif
+}
+
+/// After a call: `self` still has the type typeOf(self) gave before it.
+[[gnu::always_inline]] inline void holdType(const void* self, const void* type)
+{
+#if defined(__clang__)
+    const bool same = typeOf(self) == type;
+    __builtin_assume(same);
+#else
+    static_cast<void>(self);
+    static_cast<void>(type);
+#endif
+}
+
 }  // namespace faktorialis::detail
 
 #endif  // C++17

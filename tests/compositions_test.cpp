@@ -337,6 +337,67 @@ TEST(ComposedEnumerator, CallsTheNamedSourceClassAndItsOverrides)
     EXPECT_EQ(pr.result(), 3U) << "under a pattern's loop as well";
 }
 
+// The running sums again, the source any Enumerator<int>.
+class AnySums : public ComposedEnumerator<AnySums, int, int> {
+public:
+    using ComposedEnumerator::ComposedEnumerator;
+    void start(Borrowed<int>& items)
+    {
+        _sum = 0;
+        items.first();
+        add(items);
+    }
+    void step(Borrowed<int>& items)
+    {
+        items.next();
+        add(items);
+    }
+    bool ended(const Borrowed<int>& items) const { return items.end(); }
+    int item(const Borrowed<int>& /*items*/) const { return _sum; }
+
+private:
+    void add(const Borrowed<int>& items)
+    {
+        if (!items.end()) {
+            _sum += items.current();
+        }
+    }
+    int _sum = 0;
+};
+
+// The calls go through the class the source is given as (with GCC, the one
+// whose operations it may inline), and still to the object's overrides.
+TEST(ComposedEnumerator, CallsTheSourceObjectWhateverClassItIsGivenAs)
+{
+    const Items v{1, 2, 3, 4, 5};
+    EverySecond odd(v);
+    VectorEnumerator& asBase = odd;
+    Enumerator<int>& asEnumerator = odd;
+    AnySums byClass(odd);
+    AnySums byBase(asBase);
+    AnySums byEnumerator(asEnumerator);
+    for (AnySums* sums : {&byClass, &byBase, &byEnumerator}) {
+        EXPECT_EQ(seen(*sums), "1 4 9 ");
+        Counting<int> pr;
+        pr.addEnumerator(sums);
+        pr.run();
+        EXPECT_EQ(pr.result(), 3U) << "under a pattern's loop as well";
+    }
+}
+
+// A composition given another of its class is copied, not built on it.
+TEST(ComposedEnumerator, ACopyWalksTheSameSource)
+{
+    const Items v{1, 2, 3};
+    VectorEnumerator all(v);
+    AnySums sums(all);
+    AnySums sumsCopy(sums);
+    EXPECT_EQ(seen(sumsCopy), "1 3 6 ");
+    PairEnumerator<int> pairs(all);
+    PairEnumerator<int> pairsCopy(pairs);
+    EXPECT_EQ(seen(pairsCopy), "(1,2) (2,3) ");
+}
+
 // ---------------------------------------------------------------------------
 // GroupEnumerator
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "algorithms.hpp"
+#include "composedenumerator.hpp"
 #include "counting.hpp"
 #include "intervalenumerator.hpp"
 #include "linearsearch.hpp"
@@ -18,7 +19,8 @@
 #include "rangeenumerator.hpp"
 #include "summation.hpp"
 
-namespace {
+// The classes have external linkage, as a user's have: Clang's inliner
+// gives functions of internal linkage a bonus that users' code doesn't get.
 
 class Sum : public Summation<int, long long> {
 protected:
@@ -98,7 +100,43 @@ protected:
     }
 };
 
-}  // namespace
+// The running difference x2 - x1, x3 - x2, ... of a source, written as
+// composedenumerator.hpp teaches it, and the sum of its rises.
+class Differences : public ComposedEnumerator<Differences, int, int> {
+public:
+    using ComposedEnumerator::ComposedEnumerator;
+    void start(Borrowed<int>& numbers)
+    {
+        numbers.first();
+        if (!numbers.end()) {
+            _last = numbers.current();
+            step(numbers);
+        }
+    }
+    void step(Borrowed<int>& numbers)
+    {
+        numbers.next();
+        if (!numbers.end()) {
+            const int e = numbers.current();
+            _difference = e - _last;
+            _last = e;
+        }
+    }
+    bool ended(const Borrowed<int>& numbers) const { return numbers.end(); }
+    int item(const Borrowed<int>& /*numbers*/) const { return _difference; }
+
+private:
+    int _last = 0;
+    int _difference = 0;
+};
+
+class TotalRise : public Summation<int, long long> {
+protected:
+    long long func(const int& e) const override { return e; }
+    long long neutral() const override { return 0; }
+    long long add(const long long& a, const long long& b) const override { return a + b; }
+    bool cond(const int& e) const override { return e > 0; }
+};
 
 // The functions the check reads, by these names. A line `// calls with
 // <compiler>: <why>` before one says that its loop is known to call with that
@@ -218,8 +256,9 @@ long long guardTenProcedures(const std::vector<int>* items, int from, int to)
     return answer;
 }
 
-// calls with g++: PairEnumerator's calls into its source are made direct only
-// after GCC's last inlining, so they stay calls (6.5 times the hand loop).
+// GCC made PairEnumerator's calls into its source direct only after its last
+// inlining, so they stayed calls (6.5 times the hand loop), until they went
+// through the source's class as given to the constructor.
 unsigned long long guardCountingOverPairs(const std::vector<int>* items)
 {
     RangeEnumerator numbers(*items);
@@ -230,8 +269,8 @@ unsigned long long guardCountingOverPairs(const std::vector<int>* items)
     return pr.result();
 }
 
-// calls with g++: as PairEnumerator's, the merge's calls into its sources
-// are made direct only after GCC's last inlining (1.7 times the hand loop).
+// As PairEnumerator's, the merge's calls into its sources (1.7 times the
+// hand loop with GCC until they went through the sources' class).
 unsigned long long guardCountingOverMerge(const std::vector<int>* a, const std::vector<int>* b)
 {
     RangeEnumerator left(*a);
@@ -254,6 +293,21 @@ unsigned long long guardCountingOverNamedMerge(const std::vector<int>* a, const 
     NamedByValue merged(left, right);
     InBoth pr;
     pr.addEnumerator(&merged);
+    pr.run();
+    return pr.result();
+}
+
+// A composition of one's own over any Enumerator<int>. Its calls into the
+// source stayed calls: Clang re-runs its inliner at most four times on a
+// function once a call in it has become direct, and Summation's hooks each
+// took one round (16 times the hand loop); GCC found the source's object
+// only after its last inlining (8 times).
+long long guardSummationOverDifferences(const std::vector<int>* items)
+{
+    RangeEnumerator numbers(*items);
+    Differences steps(numbers);
+    TotalRise pr;
+    pr.addEnumerator(&steps);
     pr.run();
     return pr.result();
 }
