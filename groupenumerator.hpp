@@ -189,7 +189,7 @@ private:
         release(_aheadKey);
         // Each hook leaves the enumerator's type as it was: with Clang the
         // next one is then a direct call at once (detail/typesunchanged.hpp).
-        const void* const type = detail::typeOf(this);
+        const void* const type = detail::typeWord(this);
         const Value initial = neutral();
         detail::holdType(this, type);
         const Value value = func(_ahead);

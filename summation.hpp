@@ -88,7 +88,7 @@ protected:
     {
         // Each hook leaves the procedure's type as it was: with Clang the next
         // one is then a direct call at once (detail/typesunchanged.hpp).
-        const void* const type = detail::typeOf(this);
+        const void* const type = detail::typeWord(this);
         if (!cond(e)) {
             return;
         }

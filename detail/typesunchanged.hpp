@@ -63,7 +63,15 @@
 /// on too.
 ///
 /// typeWord() and holdType() are the same facts for one object whose
-/// pointer and word a holder keeps itself (enumeratorrange.hpp's iterators).
+/// pointer and word a holder keeps itself (enumeratorrange.hpp's
+/// iterators), or for a member function that calls virtual functions of its
+/// own object one after another (a pattern's body() calling its hooks):
+/// `const void* const type = typeWord(this)` first, then holdType(this,
+/// type) after each call, so that the next call is direct at once wherever
+/// the type is known, rather than only once the one before it has been
+/// inlined. It always holds: a call that ended the object's life and created
+/// one of another type in its storage would leave `this` pointing to no
+/// object.
 ///
 /// Cost: nothing at run time once inlined, with either compiler: the object
 /// holds two pointers for each object noted (32 bytes for two), which the
@@ -190,40 +198,6 @@ private:
 /// TypesUnchanged kept(&a, &b): as many as are noted.
 template <typename... Objects>
 TypesUnchanged(const Objects*...) -> TypesUnchanged<sizeof...(Objects)>;
-
-/// For a member function that calls virtual functions of its own object one
-/// after another (a pattern's body() calling its hooks): `const auto type =
-/// typeOf(this)` first, then holdType(this, type) after each call tells
-/// Clang that the object still has that type, so that the next call is
-/// direct at once wherever the type is known, rather than only once the one
-/// before it has been inlined. It always holds: a call that ended the
-/// object's life and created one of another type in its storage would
-/// leave `this` pointing to no object. GCC assumes it by itself; there
-/// typeOf() is null and holdType() does nothing (an object noting `this`,
-/// even an empty one, made GCC keep a composition's state in memory).
-[[gnu::always_inline]] inline const void* typeOf(const void* self)
-{
-#if defined(__clang__)
-    const void* word = nullptr;
-    std::memcpy(&word, self, sizeof word);
-    return word;
-#else
-    static_cast<void>(self);
-    return nullptr;
-#endif
-}
-
-/// After a call: `self` still has the type typeOf(self) gave before it.
-[[gnu::always_inline]] inline void holdType(const void* self, const void* type)
-{
-#if defined(__clang__)
-    const bool same = typeOf(self) == type;
-    __builtin_assume(same);
-#else
-    static_cast<void>(self);
-    static_cast<void>(type);
-#endif
-}
 
 }  // namespace faktorialis::detail
 
