@@ -411,7 +411,10 @@ public:
 
     /// The address of what Self's item() returns, where it returns a
     /// `const Item&`; null where it returns a value. Precondition: !end().
-    [[gnu::always_inline]] const Item* held() const override { return heldWith(Indices()); }
+    [[gnu::always_inline]] const Item* held() const override
+    {
+        return heldWith(Indices());
+    }
 
 private:
     using Indices = std::index_sequence_for<SourceItems...>;
