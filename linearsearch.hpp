@@ -227,14 +227,8 @@ protected:
         bool decided;
         Item item;
     };
-    ParallelPart parallelPart()
-    {
-        return {_result != optimist, std::move(_item)};
-    }
-    bool parallelDecides(const ParallelPart& part) const
-    {
-        return part.decided;
-    }
+    ParallelPart parallelPart() { return {_result != optimist, std::move(_item)}; }
+    bool parallelDecides(const ParallelPart& part) const { return part.decided; }
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const
     {
         if (!into.decided) {
