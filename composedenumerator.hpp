@@ -537,6 +537,9 @@ private:
         if constexpr (std::is_same_v<Given, const Item&>) {
             const Kept kept(this, source<i>()...);
             Handles<Indices> handles(*this, kept);
+            // item() gives a reference to what Self or a source holds, never
+            // to the handles, whose members are private.
+            // cppcheck-suppress returnDanglingLifetime
             return &static_cast<const Self&>(*this).item(
                 std::as_const(handles.template of<i>(handles))...);
         } else {

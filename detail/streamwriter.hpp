@@ -149,14 +149,15 @@ public:
             if (plain) {
                 std::streambuf& buf = *_buf;
                 char* const p = Area::next(buf);
-                const std::size_t size = _separator.size();
-                if (static_cast<std::size_t>(Area::last(buf) - p) >= roomFor<Value> + size) {
+                const std::size_t separatorSize = _separator.size();
+                if (static_cast<std::size_t>(Area::last(buf) - p) >=
+                    roomFor<Value> + separatorSize) {
                     char* e = digits(p, p + roomFor<Value>, value);
-                    if (size == 1) {
+                    if (separatorSize == 1) {
                         *e++ = _separator[0];
                     } else {
-                        std::memcpy(e, _separator.data(), size);
-                        e += size;
+                        std::memcpy(e, _separator.data(), separatorSize);
+                        e += separatorSize;
                     }
                     Area::advance(buf, e - p);
                     return;

@@ -265,8 +265,8 @@ TEST(TogetherAllocations, OneWalkOfStringsAllocatesNothingPerItem)
             text += kept[i] + "\n";
         }
         std::istringstream in(text);
-        StreamEnumerator<std::string> words(in);
-        made.push_back(allocationsOf([&] { runTogether(words, count, longest); }));
+        StreamEnumerator<std::string> stream(in);
+        made.push_back(allocationsOf([&] { runTogether(stream, count, longest); }));
         EXPECT_EQ(count.result(), size);
     }
     EXPECT_EQ(made[0], made[1]);
