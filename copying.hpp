@@ -145,14 +145,21 @@ private:
     // part's answer is its container; the later's values are added to the
     // earlier's, in their order, as run() adds them.
 protected:
+    /// What runParallel() (parallel.hpp) takes of one part's walk.
     using ParallelPart = Container;
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return std::move(_result); }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const
     {
         for (auto& value : later) {
             detail::append(into, std::move(value));
         }
     }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all) { _result = std::move(all); }
 };
 

@@ -83,9 +83,16 @@ private:
     // How runParallel() (parallel.hpp) joins the parts of a Counting: a
     // part's answer is its count; two join as their sum, exact beyond 2^32.
 protected:
+    /// What runParallel() (parallel.hpp) takes of one part's walk.
     using ParallelPart = unsigned long long;
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return _count; }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const { into += later; }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all) { _count = all; }
 };
 

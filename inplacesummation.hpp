@@ -118,13 +118,22 @@ protected:
     /// that the computation can't be split.
     virtual void merge(Value& /*result*/, Value&& /*later*/) const {}
 
+    /// What runParallel() (parallel.hpp) takes of one part's walk.
     using ParallelPart = Value;
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return std::move(_result); }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const
     {
         merge(into, std::move(later));
     }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all) { _result = std::move(all); }
+    /// Whether runParallel() may split a run of P: only where P defines
+    /// merge(); otherwise a compile error that says so.
     template <typename P>
     static constexpr bool parallelSplits()
     {

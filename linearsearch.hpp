@@ -223,18 +223,26 @@ private:
     // deciding part decides the whole, so the parts after it aren't
     // started, and of two the earlier's decision stays.
 protected:
+    /// What runParallel() (parallel.hpp) takes of one part's walk.
     struct ParallelPart {
-        bool decided;
-        Item item;
+        bool decided;  ///< whether an item of the part decided
+        Item item;     ///< the deciding item, or Item()
     };
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return {_result != optimist, std::move(_item)}; }
+    /// Whether `part` decided the search: the parts after it aren't started.
     bool parallelDecides(const ParallelPart& part) const { return part.decided; }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const
     {
         if (!into.decided) {
             into = std::move(later);
         }
     }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all)
     {
         _result = all.decided ? !optimist : optimist;

@@ -172,17 +172,23 @@ protected:
     /// it in that register during the walk, at several times the cost of
     /// each step.
     struct ParallelPart {
-        Value best;
-        bool found;
-        Item item;
+        Value best;  ///< best()
+        bool found;  ///< found()
+        Item item;   ///< item()
     };
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return {std::move(_best), _found, std::move(_item)}; }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const
     {
         if (later.found && (!into.found || Compare()(later.best, into.best))) {
             into = std::move(later);
         }
     }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all)
     {
         _found = all.found;

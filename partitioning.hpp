@@ -151,11 +151,16 @@ private:
     // part's answers are its two containers; the later's values are added
     // to the earlier's, side by side, in their order, as run() adds them.
 protected:
+    /// What runParallel() (parallel.hpp) takes of one part's walk.
     struct ParallelPart {
-        Container accepted;
-        Container rejected;
+        Container accepted;  ///< accepted()
+        Container rejected;  ///< rejected()
     };
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return {std::move(_accepted), std::move(_rejected)}; }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const
     {
         for (auto& value : later.accepted) {
@@ -165,6 +170,8 @@ protected:
             detail::append(into.rejected, std::move(value));
         }
     }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all)
     {
         _accepted = std::move(all.accepted);

@@ -115,9 +115,16 @@ private:
     // later). With add() associative and neutral() its identity, the parts'
     // folds joined in enumeration order are run()'s fold.
 protected:
+    /// What runParallel() (parallel.hpp) takes of one part's walk.
     using ParallelPart = Value;
+    /// The answers of one part's walk, taken from the copy that walked it,
+    /// on that part's thread, after its run().
     ParallelPart parallelPart() { return std::move(_result); }
+    /// Joins `later`, the answers of the part that follows those of `into`,
+    /// into `into`, as the walk of both parts would have given them.
     void parallelJoin(ParallelPart& into, ParallelPart&& later) const { into = add(into, later); }
+    /// Leaves the answers of every part joined in the procedure, as run()
+    /// leaves them.
     void parallelSettle(ParallelPart&& all) { _result = std::move(all); }
 };
 
