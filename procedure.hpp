@@ -119,8 +119,8 @@
 /// std algorithm does: in any function, main() included, with any number of
 /// classes in the file and no attribute or flag. Where they can't be seen (a
 /// procedure run through a base reference from code compiled elsewhere) each
-/// step is a handful of virtual calls, 10 to 75 times a hand loop's time
-/// for small hooks (bench/usercode_bench.cpp, the Hidden rows). Nothing is
+/// step is a handful of virtual calls, many times a hand loop's time for
+/// small hooks (bench/README.md, usercode_bench's Hidden rows). Nothing is
 /// allocated, except the exception object of a run() without an enumerator,
 /// and no item copied where the enumerator holds its items (held()); over
 /// any other enumerator each item is copied by each current() call.
