@@ -120,7 +120,17 @@ protected:
         if (!cond(e)) {
             return;
         }
-        Value value = func(e);
+        consider(func(e), e);
+    }
+
+    /// The search's step for a qualifying item `e` whose value is `value`:
+    /// keeps both when it is the first qualifying value or Compare() says it
+    /// is better than best(). A class that overrides body() to compute the
+    /// value its own way (without the copy of a func() by value) calls it
+    /// with that value; it copies `value` and `e` only on a new best.
+    template <typename V>
+    [[gnu::always_inline]] void consider(V&& value, const Item& e)
+    {
         // Two states rather than `!_found || better`: a compiler can then split
         // the walk into the part before the first qualifying item and the part
         // after it, and treat the second as a plain maximum (GCC vectorises it).
@@ -132,13 +142,13 @@ protected:
                 if constexpr (std::is_same_v<Item, Value>) {
                     detail::keepBranch();
                 }
-                _best = std::move(value);
+                _best = std::forward<V>(value);
                 _item = e;
             }
             return;
         }
         _found = true;
-        _best = std::move(value);
+        _best = std::forward<V>(value);
         _item = e;
     }
 

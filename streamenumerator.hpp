@@ -252,6 +252,10 @@ private:
             if (!_stream.start() ||
                 detail::StreamReader::Traits::eq_int_type(_stream.skip(detail::Blank()),
                                                           detail::StreamReader::Traits::eof())) {
+                // No item is left: a long last token's storage is given up.
+                if constexpr (std::is_same_v<Item, std::string>) {
+                    std::string().swap(_current);
+                }
                 _walk.finish();
                 return;
             }

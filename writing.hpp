@@ -123,9 +123,19 @@ protected:
     [[gnu::always_inline]] void body(const Item& e) override
     {
         if (cond(e)) {
-            _writer.put(this->func(e), _count + 1);
-            ++_count;
+            writeValue(this->func(e));
         }
+    }
+
+    /// Writes `value` and the separator, and counts it: the step of body()
+    /// for an item with cond(). A class that overrides body() to take the
+    /// value its own way (the item itself, without the copy of a func() by
+    /// value) calls it with that value.
+    template <typename V>
+    [[gnu::always_inline]] void writeValue(const V& value)
+    {
+        _writer.put(value, _count + 1);
+        ++_count;
     }
 
     /// Whether an item is written; by default every item is. Called once per
