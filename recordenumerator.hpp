@@ -371,6 +371,9 @@ private:
         try {
             for (;;) {
                 if (!(going ? readRest() : readRecord())) {
+                    // No record is left: a long last field's storage is
+                    // given up.
+                    _current = Record();
                     _walk.finish();
                     return;
                 }
