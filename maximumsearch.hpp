@@ -48,7 +48,10 @@
 /// Cost: per item the skeleton's calls and cond(); per qualifying item one
 /// func() and one comparison, and a copy of the value and the item when they
 /// become the best, like std::max_element with a projection. One Value and one
-/// Item are held, nothing is allocated.
+/// Item are held, nothing is allocated but what their copies allocate. A
+/// class that has the value without func()'s copy (the item itself) may
+/// override body() and call consider(value, item), the search's step, with
+/// it: maximum() and minimum() do (algorithms.hpp).
 #ifndef FAKTORIALIS_MAXIMUMSEARCH_HPP
 #define FAKTORIALIS_MAXIMUMSEARCH_HPP
 

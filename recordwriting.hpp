@@ -122,7 +122,8 @@
 /// only where the separator is a character of numbers, such as `-` or `.`),
 /// and the line is copied into the stream's buffer at once (through the
 /// buffer's own writes when it is full). The memory held is that of the
-/// longest line.
+/// longest line: the line grows once for a long text field, with room for
+/// the rest of the line, so that no second buffer is made after it.
 #ifndef FAKTORIALIS_RECORDWRITING_HPP
 #define FAKTORIALIS_RECORDWRITING_HPP
 

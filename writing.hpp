@@ -62,7 +62,11 @@
 /// Cost: per item the skeleton's calls and cond(); per written number one
 /// std::to_chars into the buffer, where the format allows, and the buffer's
 /// own writes when it is full; per other value one `<<` and one write(). One
-/// count and the separator are held, nothing is allocated.
+/// count and the separator are held, nothing is allocated but what func()'s
+/// values allocate. A class that has the value without func()'s copy (the
+/// item itself) may override body() and call writeValue(value) with it, as
+/// write() does over items that are more than a copy of their bytes
+/// (algorithms.hpp).
 #ifndef FAKTORIALIS_WRITING_HPP
 #define FAKTORIALIS_WRITING_HPP
 
