@@ -336,8 +336,7 @@ maximum(Enor&& enor, Func func = Func(), Cond cond = Cond())
     static_assert(
         condOk, "faktorialis::maximum(enor, func, cond): cond must take the item and return bool");
     if constexpr (condOk) {
-        detail::FuncCondCall<MaximumSearch<Item, Value, Greater<Value>>, Item, Value, Func, Cond>
-            procedure(func, cond);
+        detail::MaximumCall<Item, Value, Greater<Value>, Func, Cond> procedure(func, cond);
         detail::runOn(procedure, enor);
         return {procedure.found(), procedure.best(), procedure.item()};
     } else {
@@ -359,8 +358,7 @@ minimum(Enor&& enor, Func func = Func(), Cond cond = Cond())
     static_assert(
         condOk, "faktorialis::minimum(enor, func, cond): cond must take the item and return bool");
     if constexpr (condOk) {
-        detail::FuncCondCall<MaximumSearch<Item, Value, Less<Value>>, Item, Value, Func, Cond>
-            procedure(func, cond);
+        detail::MaximumCall<Item, Value, Less<Value>, Func, Cond> procedure(func, cond);
         detail::runOn(procedure, enor);
         return {procedure.found(), procedure.best(), procedure.item()};
     } else {

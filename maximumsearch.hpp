@@ -48,7 +48,10 @@
 /// Cost: per item the skeleton's calls and cond(); per qualifying item one
 /// func() and one comparison, and a copy of the value and the item when they
 /// become the best, like std::max_element with a projection. One Value and one
-/// Item are held, nothing is allocated.
+/// Item are held, nothing is allocated but what their copies allocate. A
+/// class that has the value without func()'s copy (the item itself) may
+/// override body() and call consider(value, item), the search's step, with
+/// it: maximum() and minimum() do (algorithms.hpp).
 #ifndef FAKTORIALIS_MAXIMUMSEARCH_HPP
 #define FAKTORIALIS_MAXIMUMSEARCH_HPP
 
@@ -120,7 +123,17 @@ protected:
         if (!cond(e)) {
             return;
         }
-        Value value = func(e);
+        consider(func(e), e);
+    }
+
+    /// The search's step for a qualifying item `e` whose value is `value`:
+    /// keeps both when it is the first qualifying value or Compare() says it
+    /// is better than best(). A class that overrides body() to compute the
+    /// value its own way (without the copy of a func() by value) calls it
+    /// with that value; it copies `value` and `e` only on a new best.
+    template <typename V>
+    [[gnu::always_inline]] void consider(V&& value, const Item& e)
+    {
         // Two states rather than `!_found || better`: a compiler can then split
         // the walk into the part before the first qualifying item and the part
         // after it, and treat the second as a plain maximum (GCC vectorises it).
@@ -132,13 +145,13 @@ protected:
                 if constexpr (std::is_same_v<Item, Value>) {
                     detail::keepBranch();
                 }
-                _best = std::move(value);
+                _best = std::forward<V>(value);
                 _item = e;
             }
             return;
         }
         _found = true;
-        _best = std::move(value);
+        _best = std::forward<V>(value);
         _item = e;
     }
 

@@ -131,9 +131,9 @@
 /// in place, so that a procedure's walk copies nothing. The memory held
 /// is the current record (the header checks compare fields with the names
 /// as they come and keep no text of their own): a record of n bytes is held
-/// once by the enumerator, and once more by a copy that current() returns.
-/// Columns by name cost, per field of a record, a look-up of its slot in a
-/// table made from the header, and for a record with a field cut by the
+/// once by the enumerator, and once more by a copy that current() returns;
+/// its storage is freed once the walk reaches the end. Columns by name cost, per field of a record,
+/// a look-up of its slot in a table made from the header, and for a record with a field cut by the
 /// block's end a pass over the columns read; the header costs a comparison
 /// of each of its fields with each name.
 #ifndef FAKTORIALIS_RECORDENUMERATOR_HPP
@@ -371,6 +371,9 @@ private:
         try {
             for (;;) {
                 if (!(going ? readRest() : readRecord())) {
+                    // No record is left: a long last field's storage is
+                    // given up.
+                    _current = Record();
                     _walk.finish();
                     return;
                 }

@@ -122,7 +122,8 @@
 /// only where the separator is a character of numbers, such as `-` or `.`),
 /// and the line is copied into the stream's buffer at once (through the
 /// buffer's own writes when it is full). The memory held is that of the
-/// longest line.
+/// longest line: the line grows once for a long text field, with room for
+/// the rest of the line, so that no second buffer is made after it.
 #ifndef FAKTORIALIS_RECORDWRITING_HPP
 #define FAKTORIALIS_RECORDWRITING_HPP
 
@@ -384,14 +385,18 @@ private:
     // a double quote, CR or LF.
     void addText(const char* text, std::size_t size)
     {
-        bool quoted = false;
-        for (std::size_t i = 0; i < size; ++i) {
-            const char c = text[i];
-            if (c == _separator || c == '"' || c == '\r' || c == '\n') {
-                quoted = true;
-                break;
-            }
+        std::size_t from = 0;
+        while (from != size && text[from] != _separator && text[from] != '"' &&
+               text[from] != '\r' && text[from] != '\n') {
+            ++from;
         }
+        const bool quoted = from != size;
+        // Room for the text, its quotes and the rest of a line, made at
+        // once: a line grown by the appends after a long text would hold
+        // the old buffer and the new at once.
+        reserve(quoted
+                    ? size + 2 + static_cast<std::size_t>(std::count(text + from, text + size, '"'))
+                    : size);
         if (!quoted) {
             _line.append(text, size);
             return;
@@ -404,6 +409,18 @@ private:
             _line += text[i];
         }
         _line += '"';
+    }
+
+    // Makes room in the line for `size` more bytes and what any other field
+    // but a text takes after them (a separator, a number in quotes, the
+    // line's end), where it has less: twice the storage it had, or more
+    // where that is too little.
+    void reserve(std::size_t size)
+    {
+        constexpr std::size_t rest = (std::tuple_size_v<Record> + 1) * 72;
+        if (_line.capacity() - _line.size() < size + rest) {
+            _line.reserve(std::max(_line.size() + size + rest, 2 * _line.capacity()));
+        }
     }
 
     // Ends the line. Its first field, the text up to the first separator,

@@ -102,7 +102,8 @@
 /// numbers, whatever the token's length (detail/itemreader.hpp); a std::string item
 /// is its whole token, assembled in the current item itself, so a token of
 /// n bytes is held once by the enumerator, and once more by a copy that
-/// current() returns. A stream tied to an output stream (std::cin to
+/// current() returns; its storage is freed once the walk reaches the end.
+/// A stream tied to an output stream (std::cin to
 /// std::cout) has it flushed once per item, as >> would. For the time
 /// taken against a `while (in >> x)` loop and a std::from_chars loop, see the
 /// README's Performance section.
@@ -252,6 +253,10 @@ private:
             if (!_stream.start() ||
                 detail::StreamReader::Traits::eq_int_type(_stream.skip(detail::Blank()),
                                                           detail::StreamReader::Traits::eof())) {
+                // No item is left: a long last token's storage is given up.
+                if constexpr (std::is_same_v<Item, std::string>) {
+                    std::string().swap(_current);
+                }
                 _walk.finish();
                 return;
             }

@@ -62,7 +62,11 @@
 /// Cost: per item the skeleton's calls and cond(); per written number one
 /// std::to_chars into the buffer, where the format allows, and the buffer's
 /// own writes when it is full; per other value one `<<` and one write(). One
-/// count and the separator are held, nothing is allocated.
+/// count and the separator are held, nothing is allocated but what func()'s
+/// values allocate. A class that has the value without func()'s copy (the
+/// item itself) may override body() and call writeValue(value) with it, as
+/// write() does over items that are more than a copy of their bytes
+/// (algorithms.hpp).
 #ifndef FAKTORIALIS_WRITING_HPP
 #define FAKTORIALIS_WRITING_HPP
 
@@ -123,9 +127,19 @@ protected:
     [[gnu::always_inline]] void body(const Item& e) override
     {
         if (cond(e)) {
-            _writer.put(this->func(e), _count + 1);
-            ++_count;
+            writeValue(this->func(e));
         }
+    }
+
+    /// Writes `value` and the separator, and counts it: the step of body()
+    /// for an item with cond(). A class that overrides body() to take the
+    /// value its own way (the item itself, without the copy of a func() by
+    /// value) calls it with that value.
+    template <typename V>
+    [[gnu::always_inline]] void writeValue(const V& value)
+    {
+        _writer.put(value, _count + 1);
+        ++_count;
     }
 
     /// Whether an item is written; by default every item is. Called once per

@@ -283,7 +283,7 @@ private:
 };
 
 /// A pattern whose hooks are func(), from Item to Value, and cond():
-/// MaximumSearch, Copying or Partitioning, with them calling `func` and
+/// Copying or Partitioning, with them calling `func` and
 /// `cond`.
 template <typename Pattern, typename Item, typename Value, typename Func, typename Cond>
 class FuncCondCall final : public Pattern {
@@ -302,8 +302,49 @@ private:
     Cond& _cond;
 };
 
-/// Writing to `out` with func() and cond() calling `func` and `cond`.
-template <typename Item, typename Value, typename Func, typename Cond>
+/// MaximumSearch under Compare with func() and cond() calling `func` and
+/// `cond`; body() hands MaximumSearch::consider() what `func` returns as it
+/// is, so that where it is the item itself (ItemItself, a reference) nothing
+/// is copied but a new best. The calling order is MaximumSearch's.
+template <typename Item, typename Value, typename Compare, typename Func, typename Cond>
+class MaximumCall final : public MaximumSearch<Item, Value, Compare> {
+public:
+    /// Borrows `func` and `cond`, which must outlive the procedure.
+    MaximumCall(Func& func, Cond& cond) : _func(func), _cond(cond) {}
+
+protected:
+    /// If cond(e), considers func(e), as MaximumSearch's body() does.
+    [[gnu::always_inline]] void body(const Item& e) override
+    {
+        if (!_cond(e)) {
+            return;
+        }
+        this->consider(_func(e), e);
+    }
+    /// `func(e)`.
+    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
+    /// `cond(e)`.
+    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
+
+private:
+    Func& _func;
+    Cond& _cond;
+};
+
+/// Whether a Value is copied as cheaply as a reference is passed: one that
+/// can be copied as its bytes and is no larger than two pointers.
+template <typename Value>
+constexpr bool copiedAsBytes = std::is_trivially_copyable_v<Value> &&
+                               sizeof(Value) <= 2 * sizeof(void*);
+
+/// Writing to `out` with func() and cond() calling `func` and `cond`, where
+/// a Value is copied as its bytes (an int: the code is that of Writing's own
+/// body())...
+template <typename Item,
+          typename Value,
+          typename Func,
+          typename Cond,
+          bool inPlace = !copiedAsBytes<Value>>
 class WritingCall final : public Writing<Item, Value> {
 public:
     /// Writes to `out`, each value followed by `separator`; borrows `out`,
@@ -314,6 +355,35 @@ public:
     }
 
 protected:
+    [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
+    [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
+
+private:
+    Func& _func;
+    Cond& _cond;
+};
+
+/// ... and for any other Value with a body() that writes what `func`
+/// returns as it is, so that where it is the item itself (ItemItself, a
+/// reference) nothing is copied. The calling order is Writing's.
+template <typename Item, typename Value, typename Func, typename Cond>
+class WritingCall<Item, Value, Func, Cond, true> final : public Writing<Item, Value> {
+public:
+    /// Writes to `out`, each value followed by `separator`; borrows `out`,
+    /// `func` and `cond`, which must outlive the procedure.
+    WritingCall(std::ostream& out, std::string separator, Func& func, Cond& cond)
+        : Writing<Item, Value>(out, std::move(separator)), _func(func), _cond(cond)
+    {
+    }
+
+protected:
+    /// If cond(e), writes func(e), as Writing's body() does.
+    [[gnu::always_inline]] void body(const Item& e) override
+    {
+        if (_cond(e)) {
+            this->writeValue(_func(e));
+        }
+    }
     [[gnu::always_inline]] Value func(const Item& e) const override { return _func(e); }
     [[gnu::always_inline]] bool cond(const Item& e) const override { return _cond(e); }
 

@@ -245,7 +245,7 @@ struct BestPlan : TogetherPlan {
         using Value = ValueOf<Func, Item>;
         using Compare = std::conditional_t<greatest, Greater<Value>, Less<Value>>;
         explicit Run(BestPlan& plan) : procedure(plan.func, plan.cond) {}
-        FuncCondCall<MaximumSearch<Item, Value, Compare>, Item, Value, Func, Cond> procedure;
+        MaximumCall<Item, Value, Compare, Func, Cond> procedure;
         Best<Item, Value> answer() const
         {
             return {procedure.found(), procedure.best(), procedure.item()};

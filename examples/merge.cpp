@@ -36,6 +36,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "enumeratorrange.hpp"
@@ -45,8 +46,11 @@
 namespace {
 
 /// The keys of a file, read by a StreamEnumerator; its errors name the file,
-/// and its line() is the merge's, in the order errors.
-class KeyFile : public Enumerator<std::string> {
+/// and its line() is the merge's, in the order errors. A key is a view of
+/// the token the reader holds, valid until the next first() or next(): the
+/// merge keeps a source's item only while the source stands on it, so that
+/// the key's text is the reader's and the merge's own copy, its Key, alone.
+class KeyFile : public Enumerator<std::string_view> {
 public:
     explicit KeyFile(const std::string& name) : _name(name), _in(name), _keys(_in) {}
 
@@ -64,7 +68,7 @@ public:
         guard([this] { _keys.next(); });
     }
     bool end() const override { return _keys.end(); }
-    std::string current() const override { return _keys.current(); }
+    std::string_view current() const override { return *_keys.held(); }
 
 private:
     template <typename Step>
@@ -82,14 +86,14 @@ private:
     StreamEnumerator<std::string> _keys;
 };
 
-/// The keys of both files, merged: each key is its own key. The sources'
-/// class named, the merge reaches their line().
-class Merge : public MergeEnumerator<std::string, std::string, KeyFile> {
+/// The keys of both files, merged: each key's text is its own key. The
+/// sources' class named, the merge reaches their line().
+class Merge : public MergeEnumerator<std::string_view, std::string, KeyFile> {
 public:
     using MergeEnumerator::MergeEnumerator;
 
 protected:
-    std::string key(const std::string& e) const override { return e; }
+    std::string key(const std::string_view& e) const override { return std::string(e); }
 };
 
 }  // namespace

@@ -17,44 +17,41 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <tuple>
 
 #include "maximumsearch.hpp"
 #include "recordenumerator.hpp"
 
 namespace {
 
-/// A name, its score and where it stood.
-struct Entry {
-    std::string name;
+using Record = std::tuple<std::string, int>;
+using Scores = RecordEnumerator<std::string, int>;
+
+/// A record's score and the line it stands on: the value the search
+/// compares, and keeps with the best record.
+struct Scored {
     int score = 0;
     unsigned long long line = 0;
 };
 
-using Scores = RecordEnumerator<std::string, int>;
-
-/// The records of a RecordEnumerator, each with its line.
-class EntryEnumerator : public Enumerator<Entry> {
-public:
-    /// Borrows `records`, which must outlive the enumerator.
-    explicit EntryEnumerator(Scores& records) : _records(records) {}
-
-    void first() override { _records.first(); }
-    void next() override { _records.next(); }
-    bool end() const override { return _records.end(); }
-    Entry current() const override
-    {
-        auto [name, score] = _records.current();
-        return Entry{std::move(name), score, _records.line()};
-    }
-
-private:
-    Scores& _records;
+/// The higher score is the better; the line plays no part, so that the
+/// earliest of equal scores stays.
+struct HigherScore {
+    bool operator()(const Scored& a, const Scored& b) const { return a.score > b.score; }
 };
 
-/// The entry with the highest score; the earliest of equal ones.
-class TopScore : public MaximumSearch<Entry, int> {
+/// The record with the highest score, read where the enumerator holds it:
+/// only the best one is copied.
+class TopScore : public MaximumSearch<Record, Scored, HigherScore> {
+public:
+    /// Borrows `records`, the enumerator walked, for the line of each.
+    explicit TopScore(const Scores& records) : _records(records) {}
+
 protected:
-    int func(const Entry& e) const override { return e.score; }
+    Scored func(const Record& e) const override { return {std::get<1>(e), _records.line()}; }
+
+private:
+    const Scores& _records;
 };
 
 int run()
@@ -63,14 +60,12 @@ int run()
     // its failed read from its end.
     Scores records(std::cin, ',');
     records.skipHeader({"name", "score"});
-    EntryEnumerator entries(records);
-    TopScore pr;
-    pr.addEnumerator(&entries);
+    TopScore pr(records);
+    pr.addEnumerator(&records);
     pr.run();
     if (pr.found()) {
-        const Entry& best = pr.item();
-        std::cout << "topscore: " << best.name << " with " << best.score << " (line " << best.line
-                  << ")\n";
+        std::cout << "topscore: " << std::get<0>(pr.item()) << " with " << pr.best().score
+                  << " (line " << pr.best().line << ")\n";
     } else {
         std::cout << "no scores\n";
     }

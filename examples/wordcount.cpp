@@ -39,9 +39,17 @@ public:
     using Writing<Count, std::string>::Writing;
 
 protected:
+    /// The line made in one piece: `e.first + ' ' + ...` would copy the
+    /// word and then copy it again to make room for the rest.
     std::string func(const Count& e) const override
     {
-        return e.first + ' ' + std::to_string(e.second);
+        const std::string count = std::to_string(e.second);
+        std::string line;
+        line.reserve(e.first.size() + 1 + count.size());
+        line += e.first;
+        line += ' ';
+        line += count;
+        return line;
     }
 };
 

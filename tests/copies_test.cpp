@@ -5,10 +5,12 @@
 // This unit replaces the global operator new to count the allocations made
 // during run(), so it is an executable of its own.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "algorithms.hpp"
 #include "counting.hpp"
 #include "fixtures.hpp"
 #include "hidden_run.hpp"
@@ -270,6 +273,87 @@ TEST(TogetherAllocations, OneWalkOfStringsAllocatesNothingPerItem)
         EXPECT_EQ(count.result(), size);
     }
     EXPECT_EQ(made[0], made[1]);
+}
+
+// ---------------------------------------------------------------------------
+// The call forms: the item itself, the default func, passed on as it is
+
+/// Takes every character and keeps none: a stream that allocates nothing.
+class Discard : public std::streambuf {
+public:
+    Discard() { setp(_area.begin(), _area.end()); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        setp(_area.begin(), _area.end());
+        return traits_type::not_eof(c);
+    }
+
+private:
+    std::array<char, 256> _area{};
+};
+
+/// The allocations of `call(enor)` over `count` of the words, for 100 and
+/// for 1000 words: equal where nothing is allocated per item.
+template <typename Call>
+std::vector<std::size_t> allocationsFor100And1000(Call call)
+{
+    std::vector<std::size_t> made;
+    for (const std::size_t count : {std::size_t{100}, std::size_t{1000}}) {
+        const Words kept = words(count);
+        RangeEnumerator enor(kept);
+        made.push_back(allocationsOf([&] { call(enor, kept); }));
+    }
+    return made;
+}
+
+// Each word is a new best of maximum(), and only the first of minimum():
+// the procedure's best and item (a copy each, the later ones into the same
+// storage), then the answer's two.
+TEST(CallAllocations, MaximumAndMinimumCopyOnlyTheBest)
+{
+    const auto largest = allocationsFor100And1000([](auto& enor, const Words& kept) {
+        const auto top = faktorialis::maximum(enor);
+        EXPECT_EQ(top.item, kept.back());
+    });
+    EXPECT_EQ(largest[0], largest[1]);
+    EXPECT_LE(largest[1], 4U);
+    const auto smallest = allocationsFor100And1000([](auto& enor, const Words& kept) {
+        const auto low = faktorialis::minimum(enor);
+        EXPECT_EQ(low.best, kept.front());
+    });
+    EXPECT_EQ(smallest[0], smallest[1]);
+    EXPECT_LE(smallest[1], 4U);
+    // With a cond: the items it rejects aren't copied either.
+    const auto filtered = allocationsFor100And1000([](auto& enor, const Words& kept) {
+        const auto top = faktorialis::maximum(
+            enor, faktorialis::itself, [](const std::string& e) { return e[6] != '9'; });
+        EXPECT_EQ(top.item, kept[kept.size() - 2]);
+    });
+    EXPECT_EQ(filtered[0], filtered[1]);
+    EXPECT_LE(filtered[1], 4U);
+    // In one walk with others.
+    const auto together = allocationsFor100And1000([](auto& enor, const Words& kept) {
+        const auto [top, n] =
+            faktorialis::together(enor, faktorialis::calls::maximum(), faktorialis::calls::count());
+        EXPECT_EQ(top.item, kept.back());
+        EXPECT_EQ(n, kept.size());
+    });
+    EXPECT_EQ(together[0], together[1]);
+}
+
+TEST(CallAllocations, WriteAllocatesNothingPerItem)
+{
+    Discard buffer;
+    std::ostream out(&buffer);
+    const auto made = allocationsFor100And1000([&](auto& enor, const Words& kept) {
+        EXPECT_EQ(faktorialis::write(out, enor), kept.size());
+    });
+    // Nothing at all: the separator, one character, is in its string's own
+    // storage.
+    EXPECT_EQ(made[0], 0U);
+    EXPECT_EQ(made[1], 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths,

@@ -754,12 +754,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing_fixtures::RowName());
 
 // A record with a string field of 200 MiB: the program holds the field a
-// few times over, as many as the contracts need (the record read, the item
-// current() hands out, and what the computation keeps of it), and little
-// besides.
+// few times over, as many as the contracts need (the record or token read,
+// and what the computation keeps of it), and little besides.
 struct LongField {
     const char* name;
     const char* program;
+    std::vector<std::string> args;
+    std::string head;    // the input before the field
     char filler;         // the field's bytes
     std::string rest;    // the rest of the record, after the field
     std::string before;  // the output before the field
@@ -781,9 +782,13 @@ TEST_P(LongFieldTest, NeedsTheFieldAFewTimesOver)
         GTEST_SKIP() << "the sanitizers' shadow memory is not the program's";
     }
     const std::size_t size = 200 * MiB;
-    testing_process::Child child(c.program);
+    testing_process::Child child(c.program,
+                                 testing_process::Output::PIPE,
+                                 Input::PIPE,
+                                 testing_process::Sigpipe::DEFAULT,
+                                 c.args);
     const auto r =
-        child.finish(testing_process::madeInput("", std::string(1, c.filler), size, c.rest));
+        child.finish(testing_process::madeInput(c.head, std::string(1, c.filler), size, c.rest));
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     ASSERT_EQ(r.out.size(), c.before.size() + size + c.after.size());
@@ -795,26 +800,50 @@ TEST_P(LongFieldTest, NeedsTheFieldAFewTimesOver)
     RecordProperty("peak_kib", std::to_string(r.peakKiB));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields,
-    LongFieldTest,
-    testing::Values(LongField{"TopscoreName",
-                              topscore,
-                              'x',
-                              ",5\n",
-                              "topscore: ",
-                              " with 5 (line 1)\n",
-                              // the record, the item handed out, the best item kept
-                              3},
-                    LongField{"TotalsKey",
-                              totals,
-                              'k',
-                              " 5\n",
-                              "",
-                              " 5\n",
-                              // the record, the group's item read ahead and its key
-                              3}),
-    testing_fixtures::RowName());
+INSTANTIATE_TEST_SUITE_P(Fields,
+                         LongFieldTest,
+                         testing::Values(LongField{"TopscoreName",
+                                                   topscore,
+                                                   {},
+                                                   "",
+                                                   'x',
+                                                   ",5\n",
+                                                   "topscore: ",
+                                                   " with 5 (line 1)\n",
+                                                   // the record read in place, the best item kept
+                                                   2},
+                                         LongField{
+                                             "TotalsKey",
+                                             totals,
+                                             {},
+                                             "",
+                                             'k',
+                                             " 5\n",
+                                             "",
+                                             " 5\n",
+                                             // the record, the group's item read ahead and its key
+                                             3},
+                                         LongField{"AboveName",
+                                                   above,
+                                                   {"0"},
+                                                   "name,score\n",
+                                                   'x',
+                                                   ",5\n",
+                                                   "name,score\n",
+                                                   ",5\n",
+                                                   // the record read in place, the line written
+                                                   2},
+                                         LongField{"WordcountWord",
+                                                   wordcount,
+                                                   {},
+                                                   "",
+                                                   'w',
+                                                   "\n",
+                                                   "",
+                                                   " 1\n",
+                                                   // the map's key, then the line written
+                                                   2}),
+                         testing_fixtures::RowName());
 
 // The programs that write their answers with the framework, with arguments
 // and where their output goes.
