@@ -49,6 +49,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "detail/typesunchanged.hpp"
 #include "enumerator.hpp"
 
 namespace faktorialis {
@@ -117,7 +118,11 @@ public:
     const Item* held() const override
     {
         if constexpr (inPlace) {
-            return std::addressof(*_cur);
+            // An element's address is never null: the walk then needs no
+            // copy of current() beside it.
+            const Item* const item = std::addressof(*_cur);
+            detail::assume(item != nullptr);
+            return item;
         } else {
             return nullptr;
         }
