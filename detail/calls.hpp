@@ -371,6 +371,8 @@ class WritingCall<Item, Value, Func, Cond, true> final : public Writing<Item, Va
 public:
     /// Writes to `out`, each value followed by `separator`; borrows `out`,
     /// `func` and `cond`, which must outlive the procedure.
+    // Both members are initialised: cppcheck misreads the specialisation.
+    // cppcheck-suppress uninitMemberVar
     WritingCall(std::ostream& out, std::string separator, Func& func, Cond& cond)
         : Writing<Item, Value>(out, std::move(separator)), _func(func), _cond(cond)
     {
