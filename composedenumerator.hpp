@@ -207,10 +207,15 @@ struct ComposedArguments<true, ComposedTypes<Actual...>, ComposedTypes<Classes..
 template <typename Owner, typename T>
 class SourceCalls {
 public:
+    /// `source.first()`.
     virtual void first(Enumerator<T>& source) const = 0;
+    /// `source.next()`.
     virtual void next(Enumerator<T>& source) const = 0;
+    /// `source.end()`.
     virtual bool end(const Enumerator<T>& source) const = 0;
+    /// `source.current()`.
     virtual T current(const Enumerator<T>& source) const = 0;
+    /// `source.itemsLeft()`.
     virtual std::size_t itemsLeft(const Enumerator<T>& source) const = 0;
 
 protected:
@@ -221,16 +226,21 @@ protected:
 template <typename Owner, typename T, typename C>
 class SourceCallsOf final : public SourceCalls<Owner, T> {
 public:
+    /// C's first() on `source`.
     void first(Enumerator<T>& source) const override { static_cast<C&>(source).first(); }
+    /// C's next() on `source`.
     void next(Enumerator<T>& source) const override { static_cast<C&>(source).next(); }
+    /// C's end() on `source`.
     bool end(const Enumerator<T>& source) const override
     {
         return static_cast<const C&>(source).end();
     }
+    /// C's current() on `source`.
     T current(const Enumerator<T>& source) const override
     {
         return static_cast<const C&>(source).current();
     }
+    /// C's itemsLeft() on `source`.
     std::size_t itemsLeft(const Enumerator<T>& source) const override
     {
         return static_cast<const C&>(source).itemsLeft();
@@ -241,10 +251,15 @@ public:
 /// SourceCalls.
 template <typename C>
 struct OwnCalls {
+    /// `source.first()`.
     [[gnu::always_inline]] void first(C& source) const { source.first(); }
+    /// `source.next()`.
     [[gnu::always_inline]] void next(C& source) const { source.next(); }
+    /// `source.end()`.
     [[gnu::always_inline]] bool end(const C& source) const { return source.end(); }
+    /// `source.current()`.
     [[gnu::always_inline]] auto current(const C& source) const { return source.current(); }
+    /// `source.itemsLeft()`.
     [[gnu::always_inline]] std::size_t itemsLeft(const C& source) const
     {
         return source.itemsLeft();
@@ -256,13 +271,16 @@ struct OwnCalls {
 /// Enumerator<T> itself.
 template <typename T, typename C, typename = void>
 struct SourceCallsClass {
+    /// No static_cast: Enumerator<T>.
     using Class = Enumerator<T>;
 };
+/// An Enumerator<T> converts to C by static_cast: C.
 template <typename T, typename C>
 struct SourceCallsClass<
     T,
     C,
     std::void_t<decltype(static_cast<const C*>(std::declval<const Enumerator<T>*>()))>> {
+    /// C.
     using Class = C;
 };
 

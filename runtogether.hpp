@@ -149,8 +149,10 @@ namespace detail {
 /// and checks its stream after its walk (declared only, for decltype).
 template <typename Item, typename Value>
 std::true_type flushesAfterWalk(const Writing<Item, Value>*);
+/// A RecordWriting flushes after its walk.
 template <typename... Fields>
 std::true_type flushesAfterWalk(const RecordWriting<Fields...>*);
+/// Any other class doesn't.
 std::false_type flushesAfterWalk(...);
 
 /// start() on each of the TogetherRuns `runs` with its procedure, in

@@ -102,6 +102,7 @@ struct Callable : std::false_type {
 template <typename Call, typename... Args>
 struct Callable<std::void_t<CallType<Call, Args...>>, Call, Args...> : std::true_type {
 };
+/// Whether `call(args...)` compiles, as a bool.
 template <typename Call, typename... Args>
 inline constexpr bool kCallable = Callable<void, Call, Args...>::value;
 

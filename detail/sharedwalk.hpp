@@ -84,17 +84,25 @@ public:
 /// (mutable) Procedure, its Item and its HookAccess.
 template <typename Base>
 struct ProcedureTraits {
+    /// No Procedure.
     // cppcheck-suppress unusedStructMember
     static constexpr bool kIsProcedure = false;
+    /// No Item.
     using Item = void;
 };
+/// A Procedure: its Item and the HookAccess that calls its hooks.
 template <typename Item_, typename Value, typename Compare, bool optimist>
 struct ProcedureTraits<Procedure<Item_, Value, Compare, optimist>*> {
+    /// A Procedure.
     // cppcheck-suppress unusedStructMember
     static constexpr bool kIsProcedure = true;
+    /// The type of the items it walks.
     using Item = Item_;
+    /// What calls its protected hooks.
     using Hooks = HookAccess<Item_, Value, Compare, optimist>;
 };
+/// The ProcedureTraits of a procedure class P, found through its Procedure
+/// base.
 template <typename P>
 using TraitsOf = ProcedureTraits<decltype(detail::procedureOf(std::declval<P*>()))>;
 
@@ -229,8 +237,8 @@ class TogetherRun {
 public:
     /// What a TogetherRun is made from: the procedure and the walk.
     struct Lent {
-        P& procedure;
-        typename WalkShare<Item>::Walk& walk;
+        P& procedure;                          ///< The procedure, as the caller holds it.
+        typename WalkShare<Item>::Walk& walk;  ///< The one walk the procedures share.
     };
 
     /// Lends `lent.procedure` its share of `lent.walk`.

@@ -44,9 +44,11 @@ struct TogetherPlan {};
 /// calls::count(cond): Counting.
 template <typename Cond>
 struct CountPlan : TogetherPlan {
+    /// Holds `c`.
     explicit CountPlan(Cond c) : cond(std::move(c)) {}
-    Cond cond;
+    Cond cond;  ///< The property counted.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -56,10 +58,13 @@ struct CountPlan : TogetherPlan {
         return condOk;
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// Builds the procedure on `plan.cond`, which it borrows.
         explicit Run(CountPlan& plan) : procedure(plan.cond) {}
-        CondCall<Counting<Item>, Item, Cond> procedure;
+        CondCall<Counting<Item>, Item, Cond> procedure;  ///< The Counting.
+        /// The count, once the procedure has run.
         unsigned long long answer() const { return procedure.result(); }
     };
 };
@@ -68,9 +73,11 @@ struct CountPlan : TogetherPlan {
 /// the optimist.
 template <bool optimist, typename Cond>
 struct DecisionPlan : TogetherPlan {
+    /// Holds `c`.
     explicit DecisionPlan(Cond c) : cond(std::move(c)) {}
-    Cond cond;
+    Cond cond;  ///< The property searched for, or checked of all.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -82,10 +89,14 @@ struct DecisionPlan : TogetherPlan {
         return condOk;
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// Builds the procedure on `plan.cond`, which it borrows.
         explicit Run(DecisionPlan& plan) : procedure(plan.cond) {}
-        CondCall<LinearSearch<Item, optimist>, Item, Cond> procedure;
+        CondCall<LinearSearch<Item, optimist>, Item, Cond> procedure;  ///< The LinearSearch.
+        /// The result and the item where the search stopped, once the
+        /// procedure has run.
         Decision<Item> answer() const { return {procedure.result(), procedure.item()}; }
     };
 };
@@ -94,10 +105,12 @@ struct DecisionPlan : TogetherPlan {
 /// widened.
 template <typename Sum, typename Func, typename Cond>
 struct SumPlan : TogetherPlan {
+    /// Holds `f` and `c`.
     SumPlan(Func f, Cond c) : func(std::move(f)), cond(std::move(c)) {}
-    Func func;
-    Cond cond;
+    Func func;  ///< The value added of each item.
+    Cond cond;  ///< Which items are added.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -112,14 +125,20 @@ struct SumPlan : TogetherPlan {
         return funcOk && condOk;
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// The type the sum is added in.
         using Value = SumOf<Sum, ValueOf<Func, Item>>;
+        /// Builds the procedure on the members below and `plan`'s lambdas,
+        /// which it borrows.
         explicit Run(SumPlan& plan) : value(plan.func), procedure(neutral, add, value, plan.cond) {}
-        const Value neutral{};
-        Plus add;
-        ConvertedTo<Value, Func> value;
+        const Value neutral{};           ///< The sum of no items, Value{}.
+        Plus add;                        ///< `+`, in Value.
+        ConvertedTo<Value, Func> value;  ///< `plan.func`, its value converted to Value.
+        /// The Summation.
         SummationCall<Item, Value, Plus, ConvertedTo<Value, Func>, Cond> procedure;
+        /// The sum, once the procedure has run.
         Value answer() const { return procedure.result(); }
     };
 };
@@ -127,15 +146,17 @@ struct SumPlan : TogetherPlan {
 /// calls::fold(neutral, add, func, cond): Summation.
 template <typename Value, typename Add, typename Func, typename Cond>
 struct FoldPlan : TogetherPlan {
+    /// Holds `n`, `a`, `f` and `c`.
     FoldPlan(Value n, Add a, Func f, Cond c)
         : neutral(std::move(n)), add(std::move(a)), func(std::move(f)), cond(std::move(c))
     {
     }
-    Value neutral;
-    Add add;
-    Func func;
-    Cond cond;
+    Value neutral;  ///< The fold of no items.
+    Add add;        ///< Adds two Values into a new one.
+    Func func;      ///< The value folded of each item.
+    Cond cond;      ///< Which items are folded.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -154,10 +175,13 @@ struct FoldPlan : TogetherPlan {
         return addOk && funcOk && condOk;
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// Builds the procedure on `plan`'s members, which it borrows.
         explicit Run(FoldPlan& plan) : procedure(plan.neutral, plan.add, plan.func, plan.cond) {}
-        SummationCall<Item, Value, Add, Func, Cond> procedure;
+        SummationCall<Item, Value, Add, Func, Cond> procedure;  ///< The Summation.
+        /// The fold, once the procedure has run.
         Value answer() const { return procedure.result(); }
     };
 };
@@ -165,15 +189,17 @@ struct FoldPlan : TogetherPlan {
 /// calls::foldInPlace(start, add, func, cond): InPlaceSummation.
 template <typename Value, typename Add, typename Func, typename Cond>
 struct FoldInPlacePlan : TogetherPlan {
+    /// Holds `s`, `a`, `f` and `c`.
     FoldInPlacePlan(Value s, Add a, Func f, Cond c)
         : start(std::move(s)), add(std::move(a)), func(std::move(f)), cond(std::move(c))
     {
     }
-    Value start;
-    Add add;
-    Func func;
-    Cond cond;
+    Value start;  ///< The result before any item.
+    Add add;      ///< Adds an item's value into the result, in place.
+    Func func;    ///< The value added of each item.
+    Cond cond;    ///< Which items are added.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -202,12 +228,16 @@ struct FoldInPlacePlan : TogetherPlan {
         }
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// Builds the procedure on `plan`'s members, which it borrows.
         explicit Run(FoldInPlacePlan& plan) : procedure(plan.start, plan.add, plan.func, plan.cond)
         {
         }
-        InPlaceSummationCall<Item, Value, Add, Func, Cond> procedure;
+        InPlaceSummationCall<Item, Value, Add, Func, Cond> procedure;  ///< The InPlaceSummation.
+        /// The result, moved out of the procedure, once it has run; call
+        /// it once.
         Value answer() { return takeOut(procedure.result()); }
     };
 };
@@ -216,10 +246,12 @@ struct FoldInPlacePlan : TogetherPlan {
 /// MaximumSearch under Greater or Less.
 template <bool greatest, typename Func, typename Cond>
 struct BestPlan : TogetherPlan {
+    /// Holds `f` and `c`.
     BestPlan(Func f, Cond c) : func(std::move(f)), cond(std::move(c)) {}
-    Func func;
-    Cond cond;
+    Func func;  ///< The value compared of each item.
+    Cond cond;  ///< Which items are compared.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -240,12 +272,19 @@ struct BestPlan : TogetherPlan {
         return funcOk && condOk;
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// The type of func's value.
         using Value = ValueOf<Func, Item>;
+        /// Greater for the maximum, Less for the minimum.
         using Compare = std::conditional_t<greatest, Greater<Value>, Less<Value>>;
+        /// Builds the procedure on `plan`'s lambdas, which it borrows.
         explicit Run(BestPlan& plan) : procedure(plan.func, plan.cond) {}
+        /// The MaximumSearch.
         MaximumCall<Item, Value, Compare, Func, Cond> procedure;
+        /// Whether an item was found, the best value and its item, once
+        /// the procedure has run.
         Best<Item, Value> answer() const
         {
             return {procedure.found(), procedure.best(), procedure.item()};
@@ -258,10 +297,12 @@ struct BestPlan : TogetherPlan {
 /// rejected, unless the Container named holds bools.
 template <bool parts, typename Container, typename Func, typename Cond>
 struct CollectPlan : TogetherPlan {
+    /// Holds `f` and `c`.
     CollectPlan(Func f, Cond c) : func(std::move(f)), cond(std::move(c)) {}
-    Func func;
-    Cond cond;
+    Func func;  ///< The value kept of each item.
+    Cond cond;  ///< Which items are copied, or which part an item goes to.
 
+    /// Whether Item suits the lambdas; where not, a static_assert says why.
     template <typename Item>
     static constexpr bool valid()
     {
@@ -289,14 +330,21 @@ struct CollectPlan : TogetherPlan {
         return funcOk && notCond && condOk;
     }
 
+    /// The procedure of the call for items of type Item, and its answer.
     template <typename Item>
     struct Run {
+        /// The type of func's value.
         using Value = ValueOf<Func, Item>;
+        /// The container filled: Container, or a std::vector of Value.
         using Result = ContainerOr<Container, Value>;
+        /// Partitioning or Copying.
         using Pattern = std::
             conditional_t<parts, Partitioning<Item, Value, Result>, Copying<Item, Value, Result>>;
+        /// Builds the procedure on `plan`'s lambdas, which it borrows.
         explicit Run(CollectPlan& plan) : procedure(plan.func, plan.cond) {}
-        FuncCondCall<Pattern, Item, Value, Func, Cond> procedure;
+        FuncCondCall<Pattern, Item, Value, Func, Cond> procedure;  ///< The Copying or Partitioning.
+        /// The container, or the two parts, moved out of the procedure,
+        /// once it has run; call it once.
         auto answer()
         {
             if constexpr (parts) {
