@@ -151,17 +151,7 @@ public:
         }
         const Item item = enor.current();
         kept.hold();
-        // After a hook only the procedure is held: the hook may have
-        // replaced the enumerator.
-        const TypesUnchanged self(&procedure);
-        const bool goOn = procedure.whileCond(item);
-        self.hold();
-        if (!goOn) {
-            return false;
-        }
-        const bool decided = decide(item);
-        self.hold();
-        return decided;
+        return test(procedure, item, decide);
     }
 
     /// run() as documented, asking settled() after each body(): a pattern's

@@ -24,6 +24,7 @@
 #include "intervalenumerator.hpp"
 #include "rangeenumerator.hpp"
 #include "streamenumerator.hpp"
+#include "walks.hpp"
 
 namespace {
 
@@ -33,46 +34,9 @@ using testing_fixtures::RowName;
 // ---------------------------------------------------------------------------
 // The walks: -3, -2, ..., 6 each
 
-enum class Walk { Interval, Vector, Stream };
-
-std::string nameOf(Walk walk)
-{
-    switch (walk) {
-    case Walk::Interval:
-        return "Interval";
-    case Walk::Vector:
-        return "Vector";
-    case Walk::Stream:
-        return "Stream";
-    }
-    return "";
-}
-
-const std::vector<int> kItems{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6};
-
-/// One walk's enumerator, fresh for each form, with what it reads.
-class Source {
-public:
-    explicit Source(Walk walk) : _in("-3 -2 -1 0\n1 2 3 4 5 6\n")
-    {
-        switch (walk) {
-        case Walk::Interval:
-            _enor = std::make_unique<IntervalEnumerator>(-3, 6);
-            break;
-        case Walk::Vector:
-            _enor = std::make_unique<RangeEnumerator<std::vector<int>::const_iterator>>(kItems);
-            break;
-        case Walk::Stream:
-            _enor = std::make_unique<StreamEnumerator<int>>(_in);
-            break;
-        }
-    }
-    Enumerator<int>& enor() { return *_enor; }
-
-private:
-    std::istringstream _in;
-    std::unique_ptr<Enumerator<int>> _enor;
-};
+using testing_walks::nameOf;
+using testing_walks::Source;
+using testing_walks::Walk;
 
 /// Logs every call it receives and passes it on to `inner`, itemsLeft()
 /// too, so that the walk takes the path it takes over `inner`.
@@ -171,11 +135,6 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out)
 {
     *out << row.name;
-}
-
-void PrintTo(Walk walk, std::ostream* out)
-{
-    *out << nameOf(walk);
 }
 
 // ---------------------------------------------------------------------------
@@ -703,7 +662,7 @@ INSTANTIATE_TEST_SUITE_P(
     Forms,
     CallAgainstClass,
     testing::Combine(testing::ValuesIn(kRows),
-                     testing::Values(Walk::Interval, Walk::Vector, Walk::Stream)),
+                     testing::Values(Walk::INTERVAL, Walk::VECTOR, Walk::STREAM)),
     CallName());
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "runtogether.hpp"
 #include "streamenumerator.hpp"
 #include "summation.hpp"
+#include "walks.hpp"
 
 namespace {
 
@@ -521,33 +522,8 @@ TEST(Together, RejectAProcedureGivenTwice)
 // ---------------------------------------------------------------------------
 // together(): the answers of the function calls, from one walk
 
-enum class Walk { Interval, Vector, Stream };
-
-const std::vector<int> kWalked{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6};
-
-/// A fresh enumerator of -3..6 of one kind.
-class Source {
-public:
-    explicit Source(Walk walk) : _in("-3 -2 -1 0\n1 2 3 4 5 6\n")
-    {
-        switch (walk) {
-        case Walk::Interval:
-            _enor = std::make_unique<IntervalEnumerator>(-3, 6);
-            break;
-        case Walk::Vector:
-            _enor = std::make_unique<RangeEnumerator<std::vector<int>::const_iterator>>(kWalked);
-            break;
-        case Walk::Stream:
-            _enor = std::make_unique<StreamEnumerator<int>>(_in);
-            break;
-        }
-    }
-    Enumerator<int>& enor() { return *_enor; }
-
-private:
-    std::istringstream _in;
-    std::unique_ptr<Enumerator<int>> _enor;
-};
+using testing_walks::Source;
+using testing_walks::Walk;
 
 template <typename Container>
 std::string text(const Container& values)
@@ -647,11 +623,9 @@ TEST_P(TogetherCalls, AnswerAsEachCallOverAWalkOfItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Walks,
                          TogetherCalls,
-                         testing::Values(Walk::Interval, Walk::Vector, Walk::Stream),
+                         testing::Values(Walk::INTERVAL, Walk::VECTOR, Walk::STREAM),
                          [](const testing::TestParamInfo<Walk>& walk) {
-                             return walk.param == Walk::Interval ? std::string("Interval")
-                                    : walk.param == Walk::Vector ? std::string("Vector")
-                                                                 : std::string("Stream");
+                             return testing_walks::nameOf(walk.param);
                          });
 
 TEST(TogetherCalls, SumInTheWidestIntegerAndTheTypeNamed)
