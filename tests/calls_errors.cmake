@@ -37,33 +37,8 @@ set(cases
   "togetherFoldAdd|faktorialis::calls::fold\\(neutral, add, func, cond\\): add must be callable as add\\(const Value&, const Value&\\) -> Value"
   "togetherFoldInPlaceByValue|faktorialis::calls::foldInPlace\\(start, add, func, cond\\): add must take the result as Value& and change it"
   "accepted|")
-set(failures "")
-foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" case "${case}")
-  list(GET case 0 name)
-  list(LENGTH case parts)
-  set(expected "")
-  if(parts GREATER 1)
-    list(GET case 1 expected)
-  endif()
-  execute_process(COMMAND ${CXX} -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -I${ROOT}
-      -DFAKTORIALIS_CASE_${name} ${SOURCE}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  # The messages hold semicolons, which a list would split at.
-  string(REPLACE ";" "," err "${err}")
-  string(REGEX MATCHALL "[^\n]*: error:[^\n]*" errors "${err}")
-  list(LENGTH errors count)
-  if(expected STREQUAL "")
-    if(NOT status EQUAL 0 OR NOT err STREQUAL "")
-      string(APPEND failures "${name}: doesn't compile quietly:\n${err}\n")
-    endif()
-  elseif(status EQUAL 0 OR NOT count EQUAL 1 OR NOT err MATCHES "${expected}"
-         OR NOT err MATCHES "calls_errors\\.cpp:[0-9]+")
-    string(APPEND failures "${name} (status ${status}, ${count} errors), expected '${expected}':\n${err}\n")
-  endif()
-endforeach()
-if(failures)
-  message(FATAL_ERROR "${failures}")
-endif()
-list(LENGTH cases count)
-message(STATUS "${count} cases, each as expected")
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
+expect_compile_cases(CXX ${CXX} SOURCE ${SOURCE} DEFINE -DFAKTORIALIS_CASE_<name>
+  AT "calls_errors\\.cpp:[0-9]+" QUIET
+  FLAGS -std=c++17 -fsyntax-only -Wall -Wextra -Wpedantic -I${ROOT}
+  CASES ${cases})

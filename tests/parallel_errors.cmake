@@ -17,32 +17,7 @@ set(cases
   "listRange|splits the enumeration into parts: the enumerator must be an IntervalEnumerator"
   "ownEnumerator|splits the enumeration into parts: the enumerator must be an IntervalEnumerator"
   "splits|")
-set(failures "")
-foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" case "${case}")
-  list(GET case 0 name)
-  list(LENGTH case parts)
-  set(expected "")
-  if(parts GREATER 1)
-    list(GET case 1 expected)
-  endif()
-  execute_process(COMMAND ${CXX} -std=c++17 -fsyntax-only -Wall -Wextra -I${ROOT}
-      -DFAKTORIALIS_CASE=FAKTORIALIS_CASE_${name} ${SOURCE}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  # The messages hold semicolons, which a list would split at.
-  string(REPLACE ";" "," err "${err}")
-  string(REGEX MATCHALL "[^\n]*: error:[^\n]*" errors "${err}")
-  list(LENGTH errors count)
-  if(expected STREQUAL "")
-    if(NOT status EQUAL 0)
-      string(APPEND failures "${name}: doesn't compile:\n${err}\n")
-    endif()
-  elseif(status EQUAL 0 OR NOT count EQUAL 1 OR NOT err MATCHES "${expected}")
-    string(APPEND failures "${name} (status ${status}, ${count} errors), expected '${expected}':\n${err}\n")
-  endif()
-endforeach()
-if(failures)
-  message(FATAL_ERROR "${failures}")
-endif()
-list(LENGTH cases count)
-message(STATUS "${count} cases, each as expected")
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
+expect_compile_cases(CXX ${CXX} SOURCE ${SOURCE} DEFINE -DFAKTORIALIS_CASE=FAKTORIALIS_CASE_<name>
+  FLAGS -std=c++17 -fsyntax-only -Wall -Wextra -I${ROOT}
+  CASES ${cases})
